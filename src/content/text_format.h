@@ -1,0 +1,31 @@
+// Bounded printf-style filling of resource formats. A format comes from the
+// resource module and cannot be trusted: its conversions are checked against
+// the arguments the caller passes, in order, before anything is written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct FormatArg {
+    enum Kind { Number, Text } kind;
+    int64_t number;
+    const char *text;
+};
+
+inline FormatArg numberArg(int64_t n) { return FormatArg{FormatArg::Number, n, nullptr}; }
+inline FormatArg textArg(const char *s) { return FormatArg{FormatArg::Text, 0, s}; }
+
+// Fills `format` with `args` into `out` (capacity `cap` bytes, terminator
+// included); the result is cut to cap - 1 characters. Conversions understood:
+// %d %i %u %x %X %c (a number), %s (a text), %% (a percent sign), with the
+// flags "-", "0", "#", a decimal width and a decimal precision, and the size
+// prefixes "l" and "h". A format that asks for a conversion of another kind
+// than the argument in its place, for more arguments than are given, or for
+// something not listed, yields the empty text and returns false.
+bool formatText(char *out, size_t cap, const char *format, const FormatArg *args, size_t count);
+
+// The usual decimal conversion: leading white space skipped, an optional sign,
+// then decimal digits up to the first other character; no digits gives 0.
+// Values beyond the 32-bit signed range saturate. `end`, when given, receives
+// the position after the last character used.
+int32_t parseDecimal(const char *text, const char **end = nullptr);
