@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing from Debian's packages, builds
+# the three trees (native with sanitizers, x86_64 Windows, i686 Windows), runs
+# every native test, every Windows and end-to-end test under 64-bit Wine, a
+# short fuzzing run, and builds the release packages.
+#
+#   scripts/test.sh            everything
+#   FUZZ_SECONDS=0 scripts/test.sh   skips the fuzzing run
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+scripts/setup.sh
+scripts/cups-setup.sh
+
+jobs=$(nproc)
+stop_wine() { scripts/wine-stop.sh "$root/build/win64/wineprefix"; }
+trap stop_wine EXIT
+
+for preset in host win64 win32; do
+  echo "== build $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"$jobs"
+done
+
+echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
+ctest --preset host -j"$jobs"
+
+echo "== Windows and end-to-end tests under Wine"
+# One at a time: they share the tree's registry, display and printer queue.
+ctest --preset win64 --timeout 600
+
+if [[ ${FUZZ_SECONDS:-20} != 0 && -x scripts/fuzz.sh ]]; then
+  echo "== fuzzing for ${FUZZ_SECONDS:-20} s"
+  scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
+fi
+
+echo "== packages"
+for preset in win64 win32; do
+  cmake --build --preset "$preset" --target package
+done
+
+echo "== all tests passed"
