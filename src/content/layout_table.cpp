@@ -1,0 +1,94 @@
+#include "content/layout_table.h"
+
+#include <cstring>
+
+#include "content/resource_text.h"
+#include "content/text_format.h"
+#include "content/value_format.h"
+#include "shell/shell_state.h"
+
+LayoutTable layoutTable;
+
+namespace {
+
+bool isSeparator(char c)
+{
+    return c == ' ' || c == ',';
+}
+
+}  // namespace
+
+int parseRowNumbers(const char *text, int32_t numbers[8])
+{
+    if (text == nullptr)
+        return 0;
+    int count = 0;
+    const char *p = text;
+    while (count < 8) {
+        while (isSeparator(*p))
+            ++p;
+        if (*p == '\0')
+            break;
+        // A token runs to the next separator; it is read on its own so that the
+        // white space skipped by the number reader never crosses into the next.
+        char token[kRowStringLimit];
+        size_t n = 0;
+        while (*p != '\0' && !isSeparator(*p)) {
+            if (n + 1 < sizeof token)
+                token[n++] = *p;
+            ++p;
+        }
+        token[n] = '\0';
+        numbers[count++] = parseDecimal(token);
+    }
+    return count;
+}
+
+bool isRowSkipped(int n, int32_t variant)
+{
+    if (variant == 4 && (n == 7 || n == 17 || n == 22))
+        return true;
+    if ((variant == 3 || variant == 4 || variant == 5) && (n == 8 || n == 18 || n == 23))
+        return true;
+    return false;
+}
+
+void loadLayoutTable()
+{
+    std::memset(&layoutTable, 0, sizeof layoutTable);
+    for (int n = 0; n < kLoadedRowCount; ++n) {
+        if (n == 35 || n == 36 || isRowSkipped(n, modelVariant))
+            continue;
+        char text[kRowStringLimit];
+        if (loadResourceString(static_cast<unsigned>(kFirstRowString + n), text, kRowStringLimit) == 0)
+            return;
+
+        int32_t numbers[8] = {};
+        const int count = parseRowNumbers(text, numbers);
+        LayoutRow &row = layoutTable.rows[n];
+        if (count >= 1)
+            row.shown = numbers[0] == 5 ? 0 : numbers[0];
+        if (count < 2)
+            return;
+        row.labelId = numbers[1];
+        loadResourceString(static_cast<unsigned>(row.labelId), row.label, kLabelSize);
+
+        int32_t *const rest[6] = {&row.param3, &row.x, &row.y, &row.align, &row.param7, &row.param8};
+        for (int k = 0; k < 6; ++k) {
+            if (count < k + 3)
+                return;
+            *rest[k] = numbers[k + 2];
+        }
+    }
+}
+
+bool isRowVisible(int n)
+{
+    if (n < 3 || n >= kLayoutRowCount || n == 19)
+        return false;
+    if (layoutTable.rows[n].shown == 0)
+        return false;
+    if (networkShown == 0 && n >= 28 && n <= 34)
+        return false;
+    return !isRowSkipped(n, modelVariant);
+}

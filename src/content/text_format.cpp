@@ -1,0 +1,251 @@
+#include "content/text_format.h"
+
+#include <climits>
+#include <cstring>
+
+namespace {
+
+// Appends to a caller buffer, never past cap - 1 characters.
+struct Writer {
+    char *out;
+    size_t cap;
+    size_t len;
+
+    size_t room() const { return cap - 1 - len; }
+
+    void put(char c, size_t count = 1)
+    {
+        if (count > room())
+            count = room();
+        std::memset(out + len, c, count);
+        len += count;
+    }
+
+    void put(const char *s, size_t n)
+    {
+        if (n > room())
+            n = room();
+        std::memcpy(out + len, s, n);
+        len += n;
+    }
+};
+
+struct Spec {
+    bool left = false;
+    bool zero = false;
+    bool alternate = false;
+    size_t width = 0;
+    bool hasPrecision = false;
+    size_t precision = 0;
+    char size = 0;        // 'l', 'h' or 0
+    char conversion = 0;
+};
+
+// A decimal count in a conversion; large values saturate (the output is
+// bounded by the buffer anyway).
+size_t readCount(const char *&p)
+{
+    size_t value = 0;
+    while (*p >= '0' && *p <= '9') {
+        if (value < INT_MAX)
+            value = value * 10 + static_cast<size_t>(*p - '0');
+        ++p;
+    }
+    return value > INT_MAX ? static_cast<size_t>(INT_MAX) : value;
+}
+
+// Reads one conversion after its '%'. False for anything not understood.
+bool readSpec(const char *&p, Spec &spec)
+{
+    for (;; ++p) {
+        if (*p == '-')
+            spec.left = true;
+        else if (*p == '0')
+            spec.zero = true;
+        else if (*p == '#')
+            spec.alternate = true;
+        else
+            break;
+    }
+    if (*p == '*')
+        return false;
+    spec.width = readCount(p);
+    if (*p == '.') {
+        ++p;
+        if (*p == '*')
+            return false;
+        spec.hasPrecision = true;
+        spec.precision = readCount(p);
+    }
+    if (*p == 'l' || *p == 'h')
+        spec.size = *p++;
+    switch (*p) {
+    case 'd': case 'i': case 'u': case 'x': case 'X': case 'c': case 's':
+        spec.conversion = *p++;
+        return true;
+    default:
+        return false;  // unknown conversion, or the format's end
+    }
+}
+
+void padded(Writer &w, const Spec &spec, const char *body, size_t n)
+{
+    size_t pad = spec.width > n ? spec.width - n : 0;
+    if (!spec.left)
+        w.put(' ', pad);
+    w.put(body, n);
+    if (spec.left)
+        w.put(' ', pad);
+}
+
+// A number as the system's formatter prints an int argument: 32 bits, or 16
+// with the "h" prefix.
+void putNumber(Writer &w, const Spec &spec, int64_t argument)
+{
+    uint32_t bits = static_cast<uint32_t>(static_cast<uint64_t>(argument));
+    if (spec.size == 'h')
+        bits &= 0xFFFFu;
+
+    bool negative = false;
+    uint32_t magnitude = bits;
+    if (spec.conversion == 'd' || spec.conversion == 'i') {
+        int32_t value = spec.size == 'h' ? static_cast<int16_t>(bits) : static_cast<int32_t>(bits);
+        if (value < 0) {
+            negative = true;
+            magnitude = 0u - static_cast<uint32_t>(value);
+        }
+    }
+
+    const bool hex = spec.conversion == 'x' || spec.conversion == 'X';
+    const char *digitSet = spec.conversion == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+    const uint32_t base = hex ? 16 : 10;
+    char digits[16];
+    size_t n = 0;
+    if (!(spec.hasPrecision && spec.precision == 0 && magnitude == 0)) {
+        do {
+            digits[n++] = digitSet[magnitude % base];
+            magnitude /= base;
+        } while (magnitude != 0);
+    }
+
+    char prefix[2];
+    size_t prefixLength = 0;
+    if (negative)
+        prefix[prefixLength++] = '-';
+    if (hex && spec.alternate && bits != 0) {
+        prefix[prefixLength++] = '0';
+        prefix[prefixLength++] = spec.conversion;
+    }
+
+    size_t zeros = spec.hasPrecision && spec.precision > n ? spec.precision - n : 0;
+    size_t total = prefixLength + zeros + n;
+    size_t pad = spec.width > total ? spec.width - total : 0;
+    if (pad != 0 && !spec.left && spec.zero && !spec.hasPrecision) {
+        zeros += pad;
+        pad = 0;
+    }
+
+    if (!spec.left)
+        w.put(' ', pad);
+    w.put(prefix, prefixLength);
+    w.put('0', zeros);
+    while (n != 0)
+        w.put(digits[--n]);
+    if (spec.left)
+        w.put(' ', pad);
+}
+
+bool fill(Writer &w, const char *p, const FormatArg *args, size_t count)
+{
+    size_t next = 0;
+    while (*p != '\0') {
+        if (*p != '%') {
+            w.put(*p++);
+            continue;
+        }
+        ++p;
+        if (*p == '%') {
+            w.put('%');
+            ++p;
+            continue;
+        }
+        Spec spec;
+        if (!readSpec(p, spec))
+            return false;
+        if (next >= count)
+            return false;
+        const FormatArg &arg = args[next++];
+        if (spec.conversion == 's') {
+            // "%ls" would be a wide text to the system's formatter.
+            if (arg.kind != FormatArg::Text || spec.size == 'l')
+                return false;
+            const char *text = arg.text != nullptr ? arg.text : "";
+            size_t n = 0;
+            while (text[n] != '\0' && (!spec.hasPrecision || n < spec.precision))
+                ++n;
+            padded(w, spec, text, n);
+        } else if (spec.conversion == 'c') {
+            if (arg.kind != FormatArg::Number || spec.size == 'l')
+                return false;
+            char c = static_cast<char>(static_cast<uint8_t>(arg.number));
+            padded(w, spec, &c, 1);
+        } else {
+            if (arg.kind != FormatArg::Number)
+                return false;
+            putNumber(w, spec, arg.number);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool formatText(char *out, size_t cap, const char *format, const FormatArg *args, size_t count)
+{
+    if (out == nullptr || cap == 0)
+        return false;
+    out[0] = '\0';
+    if (format == nullptr || (count != 0 && args == nullptr))
+        return false;
+    Writer w{out, cap, 0};
+    if (!fill(w, format, args, count)) {
+        out[0] = '\0';
+        return false;
+    }
+    out[w.len] = '\0';
+    return true;
+}
+
+int32_t parseDecimal(const char *text, const char **end)
+{
+    const char *p = text;
+    if (p == nullptr) {
+        if (end != nullptr)
+            *end = text;
+        return 0;
+    }
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    if (*p < '0' || *p > '9') {
+        if (end != nullptr)
+            *end = text;
+        return 0;
+    }
+    // Accumulate the magnitude, held at one past the largest negative value.
+    const int64_t limit = static_cast<int64_t>(INT32_MAX) + 1;
+    int64_t magnitude = 0;
+    while (*p >= '0' && *p <= '9') {
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > limit)
+            magnitude = limit;
+        ++p;
+    }
+    if (end != nullptr)
+        *end = p;
+    if (negative)
+        return static_cast<int32_t>(-magnitude);
+    return magnitude > INT32_MAX ? INT32_MAX : static_cast<int32_t>(magnitude);
+}
