@@ -1,0 +1,19 @@
+// Where the print job's dialogs go on the screen. Window-free; sizes are the
+// dialogs' outer sizes, divisions truncate toward zero.
+#pragma once
+
+struct DialogPosition {
+    int left;
+    int top;
+};
+
+// Distance between the confirm dialog's right edge and the screen's right
+// edge, and how far it sits above the screen's vertical centre.
+extern const int confirmOffsetX;  // 30
+extern const int confirmOffsetY;  // 30
+
+// Near the right edge, a little above the middle.
+DialogPosition confirmDialogPosition(int screenWidth, int screenHeight, int width, int height);
+
+// Centred on the screen.
+DialogPosition centredDialogPosition(int screenWidth, int screenHeight, int width, int height);

@@ -1,0 +1,187 @@
+// cfgsend: starts the configuration page utility, hands it one status record
+// and waits until it has ended. See sendUsage for the command line and the
+// exit codes.
+#include <windows.h>
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "exit_codes.h"
+#include "record_json.h"
+#include "send_options.h"
+#include "utility_window.h"
+
+namespace {
+
+const DWORD kPollMilliseconds = 50;
+
+int fail(int code, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    fputs("cfgsend: ", stderr);
+    vfprintf(stderr, format, args);
+    fputc('\n', stderr);
+    va_end(args);
+    return code;
+}
+
+std::string defaultUtilityPath()
+{
+    char path[MAX_PATH] = "";
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (length == 0 || length >= sizeof path)
+        return "cfgpage.exe";
+    std::string own(path, length);
+    size_t slash = own.find_last_of("\\/");
+    return (slash == std::string::npos ? std::string() : own.substr(0, slash + 1)) + "cfgpage.exe";
+}
+
+bool isFile(const std::string &path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Starts the utility so that its own command line, after the quoted program
+// path and one space, is `commandLine` exactly.
+bool startUtility(const std::string &utility, const std::string &commandLine,
+                  PROCESS_INFORMATION *process)
+{
+    std::string line = "\"" + utility + "\" " + commandLine;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    return CreateProcessA(utility.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                          nullptr, &startup, process) != 0;
+}
+
+bool hasEnded(HANDLE process)
+{
+    return WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+}
+
+DWORD exitCodeOf(HANDLE process)
+{
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    return code;
+}
+
+// Waits for the utility's published window. Returns null when the time is up
+// or the utility has ended.
+HWND waitForWindow(const PROCESS_INFORMATION &process, unsigned timeoutSeconds)
+{
+    ULONGLONG deadline = GetTickCount64() + timeoutSeconds * 1000ULL;
+    for (;;) {
+        if (HWND window = findPublishedWindow(process.dwProcessId))
+            return window;
+        if (hasEnded(process.hProcess) || GetTickCount64() >= deadline)
+            return nullptr;
+        WaitForSingleObject(process.hProcess, kPollMilliseconds);
+    }
+}
+
+int sendRecord(const SendOptions &options, const uint8_t *record)
+{
+    std::string utility = options.utility.empty() ? defaultUtilityPath() : options.utility;
+    if (!isFile(utility))
+        return fail(kExitCannotStart, "%s: the utility was not found", utility.c_str());
+
+    PROCESS_INFORMATION process = {};
+    if (!startUtility(utility, options.commandLine, &process))
+        return fail(kExitCannotStart, "%s: the utility could not be started (error %lu)",
+                    utility.c_str(), GetLastError());
+    CloseHandle(process.hThread);
+
+    int result = kExitDone;
+    HWND window = waitForWindow(process, options.timeoutSeconds);
+    if (window == nullptr) {
+        if (hasEnded(process.hProcess)) {
+            result = fail(kExitEndedEarly,
+                          "the utility ended with exit code %lu before its window appeared",
+                          exitCodeOf(process.hProcess));
+        } else {
+            TerminateProcess(process.hProcess, 1);
+            WaitForSingleObject(process.hProcess, INFINITE);
+            result = fail(kExitNoWindow, "no window of the utility within %u s; the utility was ended",
+                          options.timeoutSeconds);
+        }
+        CloseHandle(process.hProcess);
+        return result;
+    }
+
+    DialogAnswerer answerer = {};
+    if (options.answer != Answer::person) {
+        answerer.processId = process.dwProcessId;
+        answerer.mainWindow = window;
+        answerer.button = options.answer == Answer::yes ? IDOK : IDCANCEL;
+        if (!startDialogAnswerer(&answerer)) {
+            TerminateProcess(process.hProcess, 1);
+            WaitForSingleObject(process.hProcess, INFINITE);
+            CloseHandle(process.hProcess);
+            return fail(kExitSendFailed, "the answering thread could not be started; the utility was ended");
+        }
+    }
+
+    // The send returns only when the utility has handled the whole job; the
+    // record stays in this process's memory until then.
+    COPYDATASTRUCT copy = {};
+    copy.dwData = 0;
+    copy.cbData = kStatusRecordSize;
+    copy.lpData = const_cast<uint8_t *>(record);
+    DWORD_PTR reply = 0;
+    SetLastError(0);
+    LRESULT sent = SendMessageTimeoutA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy),
+                                       SMTO_NORMAL, INFINITE, &reply);
+    DWORD sendError = GetLastError();
+    stopDialogAnswerer(&answerer);
+
+    if (sent == 0 && !hasEnded(process.hProcess)) {
+        TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, INFINITE);
+        CloseHandle(process.hProcess);
+        return fail(kExitSendFailed, "the record could not be sent (error %lu); the utility was ended",
+                    sendError);
+    }
+
+    if (WaitForSingleObject(process.hProcess, options.timeoutSeconds * 1000) != WAIT_OBJECT_0) {
+        TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, INFINITE);
+        result = fail(kExitDidNotEnd, "the utility did not end within %u s after the record; it was ended",
+                      options.timeoutSeconds);
+    } else if (DWORD code = exitCodeOf(process.hProcess)) {
+        result = fail(kExitUtilityFailed, "the utility ended with exit code %lu", code);
+    }
+    CloseHandle(process.hProcess);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    SendOptions options;
+    std::string error;
+    if (!parseSendOptions(argc, argv, &options, &error)) {
+        fail(kExitUsage, "%s (cfgsend --help shows the usage)", error.c_str());
+        return kExitUsage;
+    }
+    if (options.help) {
+        fputs(sendUsage, stdout);
+        return kExitDone;
+    }
+
+    FILE *file = fopen(options.recordPath.c_str(), "rb");
+    if (file == nullptr)
+        return fail(kExitRecordUnreadable, "%s: the record file cannot be opened",
+                    options.recordPath.c_str());
+    fclose(file);
+    uint8_t record[kStatusRecordSize];
+    if (!readRecordFile(options.recordPath, record, &error))
+        return fail(kExitRecordInvalid, "%s", error.c_str());
+
+    return sendRecord(options, record);
+}
