@@ -1,0 +1,101 @@
+// cfgrecord: turns a status record described in JSON into its 824 bytes, and
+// back.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "content/status_record.h"
+#include "record_json.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: cfgrecord encode IN.json OUT.bin   write the record described in IN.json\n"
+    "       cfgrecord decode IN.bin            print the record in IN.bin as JSON\n"
+    "\n"
+    "The JSON is one object whose keys are the record's fields; a key left out\n"
+    "means zeros:\n"
+    "  customDimensionB, customDimensionA   micrometres, 0 to 4294967295\n"
+    "  capacityBytes                        0 to 4294967295\n"
+    "  deviceName                           text, at most 59 characters\n"
+    "  row37Text                            text, at most 20 characters\n"
+    "  defaultSource, auxSourcePaper, trayFlags, optionByteA, flags,\n"
+    "  optionByteB, netFlags                0 to 255\n"
+    "  trayPaper                            four paper codes, 0 to 255\n"
+    "  address1, address2, address3         \"a.b.c.d\"; a is stored in the\n"
+    "                                       field's last byte, d in its first\n"
+    "  netIdText                            text, at most 17 characters\n"
+    "  netNameText                          text, at most 32 characters: the\n"
+    "                                       field's full width, though the page\n"
+    "                                       shows only the first 31\n"
+    "  files                                at most ten {\"name\": text of at most\n"
+    "                                       63 characters, \"kind\": 0 to 255}\n"
+    "Texts are stored in the Windows-1252 code page.\n"
+    "\n"
+    "Fewer than ten files: the entry after the last one gets kind 255, which\n"
+    "ends the list, and the rest are zero. decode prints the entries before the\n"
+    "first kind above 12 (all ten when there is none), whatever flags bit 0\n"
+    "says, and every text up to its NUL (a text without one fills its field).\n"
+    "\n"
+    "Exit status: 0 done, 1 bad input or a file error, 2 bad arguments.\n";
+
+int usage() {
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+int failure(const std::string &message) {
+    std::fprintf(stderr, "cfgrecord: %s\n", message.c_str());
+    return 1;
+}
+
+int encode(const char *inPath, const char *outPath) {
+    std::string text, error;
+    if (!readWholeFile(inPath, &text, &error))
+        return failure(error);
+    StatusRecord record;
+    if (!recordFromJson(text, &record, &error))
+        return failure(error);
+    uint8_t bytes[kStatusRecordSize];
+    encodeStatusRecord(record, bytes);
+
+    FILE *out = std::fopen(outPath, "wb");
+    if (!out)
+        return failure(std::string(outPath) + ": cannot be created (" + std::strerror(errno) + ")");
+    bool written = std::fwrite(bytes, 1, sizeof bytes, out) == sizeof bytes;
+    written = std::fclose(out) == 0 && written;
+    if (!written) {
+        std::remove(outPath);
+        return failure(std::string(outPath) + ": cannot be written");
+    }
+    return 0;
+}
+
+int decode(const char *inPath) {
+    std::string bytes, error;
+    if (!readWholeFile(inPath, &bytes, &error))
+        return failure(error);
+    if (bytes.size() != kStatusRecordSize) {
+        return failure(std::string(inPath) + ": holds " + std::to_string(bytes.size()) +
+                       " bytes, a record has 824");
+    }
+    StatusRecord record;
+    decodeRecordBytes(reinterpret_cast<const uint8_t *>(bytes.data()), &record);
+    std::fputs(recordToJson(record).c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : failure("standard output cannot be written");
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "encode") == 0)
+        return encode(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "decode") == 0)
+        return decode(argv[2]);
+    return usage();
+}

@@ -1,0 +1,101 @@
+#include "code_page.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+// Characters of bytes 0x80 to 0x9F; the other bytes are their own code point.
+const uint16_t kHighTable[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+void appendUtf8(uint32_t cp, std::string *out) {
+    if (cp < 0x80) {
+        out->push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// Reads one code point at `*pos`; false on ill-formed input.
+bool nextCodePoint(const std::string &s, size_t *pos, uint32_t *cp) {
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
+    uint8_t lead = byte(*pos);
+    int extra;
+    uint32_t value, minimum;
+    if (lead < 0x80) {
+        extra = 0, value = lead, minimum = 0;
+    } else if ((lead & 0xE0) == 0xC0) {
+        extra = 1, value = lead & 0x1F, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2, value = lead & 0x0F, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3, value = lead & 0x07, minimum = 0x10000;
+    } else {
+        return false;
+    }
+    if (s.size() - *pos <= static_cast<size_t>(extra))
+        return false;
+    for (int i = 1; i <= extra; ++i) {
+        uint8_t b = byte(*pos + i);
+        if ((b & 0xC0) != 0x80)
+            return false;
+        value = (value << 6) | (b & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return false;
+    *pos += extra + 1;
+    *cp = value;
+    return true;
+}
+
+}  // namespace
+
+std::string codePageToUtf8(const char *text, size_t size) {
+    std::string out;
+    for (size_t i = 0; i < size; ++i) {
+        uint8_t b = static_cast<uint8_t>(text[i]);
+        appendUtf8(b >= 0x80 && b < 0xA0 ? kHighTable[b - 0x80] : b, &out);
+    }
+    return out;
+}
+
+bool utf8ToCodePage(const std::string &utf8, std::string *out, std::string *problem) {
+    std::string bytes;
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        uint32_t cp;
+        if (!nextCodePoint(utf8, &pos, &cp)) {
+            *problem = "ill-formed UTF-8";
+            return false;
+        }
+        int code = -1;
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+            code = static_cast<int>(cp);
+        } else {
+            for (int i = 0; i < 32; ++i) {
+                if (kHighTable[i] == cp)
+                    code = 0x80 + i;
+            }
+        }
+        if (code < 0) {
+            char text[64];
+            std::snprintf(text, sizeof text, "character U+%04X has no Windows-1252 code",
+                          static_cast<unsigned>(cp));
+            *problem = text;
+            return false;
+        }
+        bytes.push_back(static_cast<char>(code));
+    }
+    *out = bytes;
+    return true;
+}

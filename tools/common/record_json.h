@@ -1,0 +1,50 @@
+// Status records as JSON, for the record tool and the sending process.
+//
+// A record is one JSON object whose keys are the record's field names:
+//   customDimensionB, customDimensionA, capacityBytes   0 to 4294967295
+//   defaultSource, auxSourcePaper, trayFlags, optionByteA, flags,
+//   optionByteB, netFlags                                0 to 255
+//   trayPaper            array of four paper codes, 0 to 255
+//   address1 to address3 "a.b.c.d", each part 0 to 255; a is the byte at the
+//                        field's offset + 3, d the byte at offset + 0
+//   deviceName (59 characters), row37Text (20), netIdText (17),
+//   netNameText (32: the field's full width, though only 31 are shown)
+//   files                array of at most ten {"name": text of at most 63
+//                        characters, "kind": 0 to 255}
+// A key left out, in the record or in a file entry, means zeros. Texts are
+// written in the Windows-1252 code page and must not hold a NUL.
+//
+// The file list: the entries given are written in order; when fewer than ten
+// are given, the entry after the last one gets kind 255, which ends the list,
+// and the remaining entries are zero. Turning a record into JSON gives the
+// entries before the first kind above 12 (all ten when none is), whatever
+// `flags` bit 0 says. Any valid record thus survives JSON -> record -> JSON.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "content/status_record.h"
+
+// Parses `text`. On failure returns false, leaves `out` untouched and puts a
+// one-line message that begins with the offending key in `error`, such as
+// "files[3].name: text of 70 characters exceeds the field's 63".
+bool recordFromJson(const std::string &text, StatusRecord *out, std::string *error);
+
+// Decodes a record's 824 bytes like decodeStatusRecord, except that the file
+// list is taken whatever `flags` bit 0 says, so that it shows what the record
+// holds.
+void decodeRecordBytes(const uint8_t bytes[kStatusRecordSize], StatusRecord *out);
+
+// The record as an indented JSON object with every key, in field order, and a
+// final newline. Texts are taken up to their NUL, whatever their length.
+std::string recordToJson(const StatusRecord &record);
+
+// Reads a whole file of at most 1 MiB into `bytes`.
+bool readWholeFile(const std::string &path, std::string *bytes, std::string *error);
+
+// Reads a record file into its 824 bytes. A file of exactly 824 bytes is the
+// record itself (its bytes pass unchanged, reserved bytes included) unless it
+// holds no NUL byte and its first non-blank character is "{"; every other
+// file is read as JSON and encoded.
+bool readRecordFile(const std::string &path, uint8_t out[kStatusRecordSize], std::string *error);
