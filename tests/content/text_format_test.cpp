@@ -1,0 +1,142 @@
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/text_format.h"
+
+namespace {
+
+std::string fill(const char *format, std::vector<FormatArg> args, size_t cap = 64, bool *ok = nullptr)
+{
+    std::vector<char> out(cap + 1, '#');
+    bool filled = formatText(out.data(), cap, format, args.data(), args.size());
+    if (ok != nullptr)
+        *ok = filled;
+    EXPECT_EQ(out[cap], '#') << "wrote past the buffer";
+    return std::string(out.data());
+}
+
+TEST(FormatText, FillsConversionsLikeTheSystemFormatter)
+{
+    struct Case {
+        const char *format;
+        std::vector<FormatArg> args;
+        const char *expected;
+    } cases[] = {
+        {"%d MB", {numberArg(4095)}, "4095 MB"},
+        {"%d", {numberArg(-5)}, "-5"},
+        {"%i", {numberArg(INT32_MIN)}, "-2147483648"},
+        {"%d", {numberArg(4294967295LL)}, "-1"},  // an int argument: 32 bits
+        {"%u", {numberArg(-1)}, "4294967295"},
+        {"%u", {numberArg(0x100000005LL)}, "5"},
+        {"%x/%X", {numberArg(0xBEEF), numberArg(0xBEEF)}, "beef/BEEF"},
+        {"%#x %#X %#x", {numberArg(255), numberArg(255), numberArg(0)}, "0xff 0XFF 0"},
+        {"%hd %hu", {numberArg(65535), numberArg(65541)}, "-1 5"},
+        {"%ld %lu", {numberArg(-7), numberArg(7)}, "-7 7"},
+        {"[%5d][%-5d][%05d]", {numberArg(42), numberArg(42), numberArg(42)}, "[   42][42   ][00042]"},
+        {"[%05d][%-05d]", {numberArg(-42), numberArg(-42)}, "[-0042][-42  ]"},
+        {"[%.3d][%6.3d][%06.3d]", {numberArg(7), numberArg(-7), numberArg(7)}, "[007][  -007][   007]"},
+        {"[%.0d][%1d]", {numberArg(0), numberArg(0)}, "[][0]"},
+        {"%3d.%3d.%3d.%3d", {numberArg(1), numberArg(22), numberArg(255), numberArg(0)}, "  1. 22.255.  0"},
+        {"%d.%02d in", {numberArg(8), numberArg(5)}, "8.05 in"},
+        {"%c%3c%-3c|", {numberArg('A'), numberArg('b'), numberArg(0x143)}, "A  bC  |"},
+        {"<%s><%.2s><%5s><%-5s><%hs>", {textArg("abc"), textArg("abc"), textArg("abc"), textArg("abc"), textArg("x")},
+         "<abc><ab><  abc><abc  ><x>"},
+        {"<%s>", {textArg(nullptr)}, "<>"},
+        {"100%% %d%%", {numberArg(5)}, "100% 5%"},
+        {"Tray", {numberArg(3)}, "Tray"},  // fewer conversions than arguments
+        {"", {}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        bool ok = false;
+        EXPECT_EQ(fill(c.format, c.args, 64, &ok), c.expected);
+        EXPECT_TRUE(ok);
+    }
+}
+
+TEST(FormatText, ConversionsThatDoNotMatchTheArgumentsGiveTheEmptyText)
+{
+    struct Case {
+        const char *format;
+        std::vector<FormatArg> args;
+    } cases[] = {
+        {"%s", {numberArg(1)}},
+        {"%c", {textArg("a")}},
+        {"%d", {textArg("a")}},
+        {"%d %d", {numberArg(1)}},
+        {"%d", {}},
+        {"ok %s", {}},
+        {"%*d", {numberArg(3), numberArg(1)}},
+        {"%.*s", {numberArg(3), textArg("abc")}},
+        {"%q", {numberArg(1)}},
+        {"%f", {numberArg(1)}},
+        {"%n", {numberArg(1)}},
+        {"%p", {numberArg(1)}},
+        {"%+d", {numberArg(1)}},
+        {"%ls", {textArg("wide")}},
+        {"abc%", {numberArg(1)}},
+        {"%5", {numberArg(1)}},
+        {"%-5%", {numberArg(1)}},
+        {"%lld", {numberArg(1)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        bool ok = true;
+        EXPECT_EQ(fill(c.format, c.args, 64, &ok), "");
+        EXPECT_FALSE(ok);
+    }
+}
+
+TEST(FormatText, CutsAtTheBufferWhateverTheWidth)
+{
+    EXPECT_EQ(fill("abcdef", {}, 4), "abc");
+    EXPECT_EQ(fill("abcdef", {}, 1), "");
+    EXPECT_EQ(fill("%d", {numberArg(-123456)}, 4), "-12");
+    EXPECT_EQ(fill("%s!", {textArg("0123456789")}, 8), "0123456");
+    EXPECT_EQ(fill("%2147483647d", {numberArg(7)}, 32), std::string(31, ' '));
+    EXPECT_EQ(fill("%99999999999999999999d", {numberArg(7)}, 8), std::string(7, ' '));
+    EXPECT_EQ(fill("%.999999999d", {numberArg(7)}, 8), std::string(7, '0'));
+    EXPECT_EQ(fill("%-40s|", {textArg("a")}, 32), "a" + std::string(30, ' '));
+
+    char untouched = '#';
+    EXPECT_FALSE(formatText(&untouched, 0, "x", nullptr, 0));
+    EXPECT_EQ(untouched, '#');
+}
+
+TEST(ParseDecimal, ReadsSignAndDigitsAndSaturates)
+{
+    struct Case {
+        const char *text;
+        int32_t value;
+        size_t used;  // characters taken, 0 when no digits
+    } cases[] = {
+        {"42", 42, 2},
+        {"  -17x", -17, 5},
+        {"\t\n\r\v\f+8,", 8, 7},
+        {"007", 7, 3},
+        {"+", 0, 0},
+        {"-", 0, 0},
+        {" - 1", 0, 0},
+        {"abc", 0, 0},
+        {"", 0, 0},
+        {"2147483647", INT32_MAX, 10},
+        {"2147483648", INT32_MAX, 10},
+        {"-2147483648", INT32_MIN, 11},
+        {"-2147483649", INT32_MIN, 11},
+        {"99999999999999999999999", INT32_MAX, 23},
+        {"-99999999999999999999999", INT32_MIN, 24},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.text << '"');
+        const char *end = nullptr;
+        EXPECT_EQ(parseDecimal(c.text, &end), c.value);
+        EXPECT_EQ(static_cast<size_t>(end - c.text), c.used);
+    }
+    EXPECT_EQ(parseDecimal(" 9"), 9);
+}
+
+}  // namespace
