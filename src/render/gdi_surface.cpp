@@ -1,0 +1,91 @@
+#include "render/gdi_surface.h"
+
+#include <cstring>
+
+#include "render/page_renderer.h"
+
+void GdiSurface::fillClientWhite(void *window)
+{
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(static_cast<HWND>(window), &client);
+    FillRect(dc_, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
+int GdiSurface::deviceCaps(int index)
+{
+    return GetDeviceCaps(dc_, index);
+}
+
+void GdiSurface::moveTo(int x, int y)
+{
+    MoveToEx(dc_, x, y, nullptr);
+}
+
+void GdiSurface::lineTo(int x, int y)
+{
+    LineTo(dc_, x, y);
+}
+
+SurfaceObject GdiSurface::createFont(const FontRequest &request)
+{
+    LOGFONTA font;
+    memset(&font, 0, sizeof font);
+    font.lfHeight = request.height;
+    font.lfWidth = request.width;
+    font.lfEscapement = request.escapement;
+    font.lfOrientation = request.orientation;
+    font.lfWeight = request.weight;
+    font.lfItalic = request.italic;
+    font.lfUnderline = request.underline;
+    font.lfStrikeOut = request.strikeOut;
+    font.lfCharSet = request.charSet;
+    font.lfOutPrecision = request.outPrecision;
+    font.lfClipPrecision = request.clipPrecision;
+    font.lfQuality = request.quality;
+    font.lfPitchAndFamily = request.pitchAndFamily;
+    static_assert(sizeof font.lfFaceName == sizeof request.face, "face sizes differ");
+    memcpy(font.lfFaceName, request.face, sizeof font.lfFaceName);
+    font.lfFaceName[LF_FACESIZE - 1] = '\0';
+    return CreateFontIndirectA(&font);
+}
+
+SurfaceObject GdiSurface::selectObject(SurfaceObject object)
+{
+    return SelectObject(dc_, static_cast<HGDIOBJ>(object));
+}
+
+void GdiSurface::deleteObject(SurfaceObject object)
+{
+    DeleteObject(static_cast<HGDIOBJ>(object));
+}
+
+void GdiSurface::setTextAlign(unsigned align)
+{
+    SetTextAlign(dc_, align);
+}
+
+void GdiSurface::textOut(int x, int y, const char *text, int length)
+{
+    TextOutA(dc_, x, y, text, length);
+}
+
+void GdiSurface::setTextColor(uint32_t rgb)
+{
+    SetTextColor(dc_, rgb);
+}
+
+void GdiSurface::setBkMode(int mode)
+{
+    SetBkMode(dc_, mode);
+}
+
+void GdiSurface::setMapMode(int mode)
+{
+    SetMapMode(dc_, mode);
+}
+
+void drawPageOnDevice(HDC dc, int forPrinter)
+{
+    GdiSurface surface(dc);
+    drawPage(surface, forPrinter);
+}

@@ -1,0 +1,31 @@
+// The page surface over a Win32 device context.
+#pragma once
+
+#include <windows.h>
+
+#include "render/page_surface.h"
+
+class GdiSurface : public PageSurface {
+public:
+    explicit GdiSurface(HDC dc) : dc_(dc) {}
+
+    void fillClientWhite(void *window) override;
+    int deviceCaps(int index) override;
+    void moveTo(int x, int y) override;
+    void lineTo(int x, int y) override;
+    SurfaceObject createFont(const FontRequest &request) override;
+    SurfaceObject selectObject(SurfaceObject object) override;
+    void deleteObject(SurfaceObject object) override;
+    void setTextAlign(unsigned align) override;
+    void textOut(int x, int y, const char *text, int length) override;
+    void setTextColor(uint32_t rgb) override;
+    void setBkMode(int mode) override;
+    void setMapMode(int mode) override;
+
+private:
+    HDC dc_;
+};
+
+// Draws the whole page on `dc`: forPrinter 1 scales it to the device's page,
+// any other value draws the preview for the main window.
+void drawPageOnDevice(HDC dc, int forPrinter);

@@ -1,0 +1,316 @@
+#include "render/page_renderer.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "content/layout_table.h"
+#include "content/page_content.h"
+#include "content/resource_text.h"
+#include "content/status_record.h"
+#include "content/text_format.h"
+#include "content/value_format.h"
+#include "resource_ids.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+const char kPageFace[] = "Arial";
+
+enum {
+    kNoticeLimit = 100,
+    kFileKindTextSize = 64,
+    kLastFileKind = 12,
+    kFileListTop = 362,
+    kFileListStep = 7,
+    kFileListEnd = 432,
+    kFileHeaderY = 355,
+    kFirstDrawnRow = 3,
+    kLastDrawnRow = 54,
+    kValueColumnSplit = 300,
+};
+
+// What differs between the preview and the printed page besides the surface
+// size: the heading font widths and the body font.
+struct PageFonts {
+    uint16_t titleWidth, infoWidth, sectionWidth;
+    const char *bodyFace;
+    uint16_t bodyHeight, bodyWidth, bodyWeight;
+};
+
+int16_t truncToInt16(double value)
+{
+    double t = std::trunc(value);
+    if (t > INT16_MAX)
+        return INT16_MAX;
+    if (t < INT16_MIN)
+        return INT16_MIN;
+    return static_cast<int16_t>(t);
+}
+
+// Font sizes take the scaled value's 16 bits as an unsigned number.
+uint16_t fontUnits(int16_t scaled)
+{
+    return static_cast<uint16_t>(scaled);
+}
+
+class PagePen {
+public:
+    PagePen(PageSurface &surface, const PageScale &scale) : surface_(surface), scale_(scale) {}
+
+    void text(int32_t gx, int32_t gy, const char *text, size_t size)
+    {
+        surface_.textOut(scaleGridX(scale_, gx), scaleGridY(scale_, gy), text,
+                         static_cast<int>(strnlen(text, size)));
+    }
+    template <size_t N>
+    void text(int32_t gx, int32_t gy, const char (&buffer)[N])
+    {
+        text(gx, gy, buffer, N);
+    }
+    void moveTo(int32_t gx, int32_t gy)
+    {
+        surface_.moveTo(scaleGridX(scale_, gx), scaleGridY(scale_, gy));
+    }
+    void lineTo(int32_t gx, int32_t gy)
+    {
+        surface_.lineTo(scaleGridX(scale_, gx), scaleGridY(scale_, gy));
+    }
+
+private:
+    PageSurface &surface_;
+    const PageScale &scale_;
+};
+
+void drawBorder(PagePen &pen)
+{
+    pen.moveTo(20, 30);
+    pen.lineTo(610, 30);
+    pen.lineTo(610, 450);
+    pen.lineTo(20, 450);
+    pen.lineTo(20, 30);
+}
+
+void drawFileList(PagePen &pen, const StatusRecord &record)
+{
+    if (!(record.flags & kFlagFileList))
+        return;
+    for (int i = 0; i < static_cast<int>(kFileEntryCount); ++i) {
+        const FileEntry &entry = record.files[i];
+        const int y = kFileListTop + kFileListStep * i;
+        if (entry.kind > kLastFileKind || y >= kFileListEnd)
+            break;
+        if (i == 0) {
+            pen.text(80, kFileHeaderY, "ID");
+            pen.text(180, kFileHeaderY, "File Name");
+            pen.text(420, kFileHeaderY, "Contents");
+        }
+        char number[8];
+        const FormatArg n = numberArg(i + 1);
+        formatText(number, sizeof number, "%02d", &n, 1);
+        pen.text(80, y, number);
+
+        char name[sizeof entry.name];
+        const FormatArg text = textArg(entry.name);
+        formatText(name, sizeof name, "%s", &text, 1);
+        pen.text(180, y, name);
+
+        char kind[kFileKindTextSize];
+        formatFileKind(entry.kind, kind, sizeof kind);
+        pen.text(420, y, kind);
+    }
+}
+
+unsigned textAlignFor(int32_t align)
+{
+    if (align == 0)
+        return kAlignCenter;
+    if (align == 2)
+        return kAlignRight;
+    return kAlignLeft;
+}
+
+void drawRows(PageSurface &surface, PagePen &pen)
+{
+    for (int n = kFirstDrawnRow; n <= kLastDrawnRow; ++n) {
+        if (!isRowVisible(n))
+            continue;
+        const LayoutRow &row = layoutTable.rows[n];
+        surface.setTextAlign(textAlignFor(row.align));
+        pen.text(row.x, row.y, row.label);
+        pen.text(row.x <= kValueColumnSplit ? 180 : 420, row.y, row.value);
+    }
+}
+
+void drawPageWith(PageSurface &surface, const PageScale &scale, const PageFonts &fonts)
+{
+    PagePen pen(surface, scale);
+    drawBorder(pen);
+
+    PageFont font = createPageFont(surface, kPageFace, fontUnits(scaleGridY(scale, 13)),
+                                   fonts.titleWidth, 800);
+    surface.setTextAlign(kAlignLeft);
+    pen.text(50, 45, pageTexts.titleText);
+    surface.setTextAlign(kAlignRight);
+    pen.text(550, 45, pageTexts.modelText);
+    releasePageFont(surface, font);
+
+    font = createPageFont(surface, kPageFace, fontUnits(scaleGridY(scale, 11)),
+                          fonts.infoWidth, 600);
+    surface.setTextAlign(kAlignLeft);
+    pen.text(55, 75, pageTexts.infoText1);
+    pen.text(55, 100, pageTexts.infoText2);
+    pen.text(55, 122, pageTexts.infoText3);
+    pen.text(330, 122, pageTexts.infoText4);
+    releasePageFont(surface, font);
+
+    font = createPageFont(surface, kPageFace, fontUnits(scaleGridY(scale, 10)),
+                          fonts.sectionWidth, 500);
+    pen.text(70, 132, pageTexts.sectionText1);
+    pen.text(70, 289, pageTexts.sectionText2);
+    pen.text(70, 323, pageTexts.sectionText3);
+    pen.text(70, 345, pageTexts.sectionText4);
+    releasePageFont(surface, font);
+
+    font = createPageFont(surface, fonts.bodyFace, fonts.bodyHeight, fonts.bodyWidth,
+                          fonts.bodyWeight);
+    surface.setTextColor(0);
+    surface.setBkMode(kBkTransparent);
+    if (statusRecord != nullptr)
+        drawFileList(pen, *statusRecord);
+    surface.setMapMode(kMapText);
+    pen.text(80, 254, "Duplex");
+    if (networkShown == 0) {
+        char notice[kNoticeLimit];
+        loadResourceString(IDS_NETWORK_NOTICE, notice, sizeof notice);
+        pen.text(340, 142, notice);
+    }
+    drawRows(surface, pen);
+    releasePageFont(surface, font);
+}
+
+// The first entry of the group for screenWidth.
+int bodyFontGroup()
+{
+    if (screenWidth >= 1024)
+        return 0;
+    if (screenWidth < 800)
+        return 8;
+    return 4;
+}
+
+}  // namespace
+
+const BodyFontRule bodyFontTable[kBodyFontTableSize] = {
+    {1024, 621, 8, 5, 500, kPageFace},
+    {1024, 459, 16, 6, 600, kPageFace},
+    {1024, 1, 12, 5, 400, kPageFace},
+    {0, 0, 0, 0, 0, nullptr},
+    {800, 443, 6, 4, 500, kPageFace},
+    {800, 393, 10, 5, 600, kPageFace},
+    {800, 1, 10, 3, 400, kPageFace},
+    {0, 0, 0, 0, 0, nullptr},
+    {640, 436, 10, 3, 500, kPageFace},
+    {640, 371, 10, 5, 600, kPageFace},
+    {640, 1, 10, 3, 400, kPageFace},
+    {0, 0, 0, 0, 0, nullptr},
+};
+
+PageScale pageScale(int surfaceWidth, int surfaceHeight)
+{
+    return PageScale{surfaceWidth * 0.0015625, surfaceHeight * 0.0020833333333333333};
+}
+
+int16_t scaleGridX(const PageScale &scale, int32_t gx)
+{
+    return truncToInt16(gx * scale.x);
+}
+
+int16_t scaleGridY(const PageScale &scale, int32_t gy)
+{
+    return truncToInt16(gy * scale.y);
+}
+
+const BodyFontRule *chooseBodyFont()
+{
+    for (const BodyFontRule *rule = &bodyFontTable[bodyFontGroup()]; rule->screenClass != 0; ++rule) {
+        if (rule->fromWindowWidth <= windowWidth)
+            return rule;
+    }
+    return nullptr;
+}
+
+const BodyFontRule *screenBodyFont()
+{
+    if (const BodyFontRule *rule = chooseBodyFont())
+        return rule;
+    const BodyFontRule *rule = &bodyFontTable[bodyFontGroup()];
+    while (rule[1].screenClass != 0)
+        ++rule;
+    return rule;
+}
+
+PageFont createPageFont(PageSurface &surface, const char *face, uint16_t height, uint16_t width,
+                        uint16_t weight)
+{
+    FontRequest request;
+    request.height = height;
+    request.width = width;
+    request.weight = weight;
+    strncpy(request.face, face, sizeof request.face - 1);
+
+    PageFont font = {surface.createFont(request), nullptr};
+    if (font.font != nullptr)
+        font.previous = surface.selectObject(font.font);
+    return font;
+}
+
+void releasePageFont(PageSurface &surface, const PageFont &font)
+{
+    if (font.font == nullptr)
+        return;
+    surface.selectObject(font.previous);
+    surface.deleteObject(font.font);
+}
+
+void drawScreenPage(PageSurface &surface)
+{
+    surface.fillClientWhite(mainWindow);
+    const PageScale scale = pageScale(windowWidth, windowHeight);
+
+    const bool wider = windowWidth > initialWindowWidth;
+    const BodyFontRule *body = screenBodyFont();
+    const PageFonts fonts = {
+        static_cast<uint16_t>(wider ? 10 : 9),
+        static_cast<uint16_t>(wider ? 10 : 8),
+        static_cast<uint16_t>(wider ? 10 : 7),
+        body->face,
+        fontUnits(scaleGridY(scale, body->heightUnits)),
+        body->charWidth,
+        body->weight,
+    };
+    drawPageWith(surface, scale, fonts);
+}
+
+void drawPrinterPage(PageSurface &surface)
+{
+    const int width = surface.deviceCaps(kHorzRes);
+    const int height = surface.deviceCaps(kVertRes);
+    const PageScale scale = pageScale(width, height);
+
+    const PageFonts fonts = {
+        0, 0, 0,
+        kPageFace,
+        fontUnits(scaleGridY(scale, 6)),
+        fontUnits(scaleGridX(scale, 4)),
+        400,
+    };
+    drawPageWith(surface, scale, fonts);
+}
+
+void drawPage(PageSurface &surface, int forPrinter)
+{
+    if (forPrinter == 1)
+        drawPrinterPage(surface);
+    else
+        drawScreenPage(surface);
+}
