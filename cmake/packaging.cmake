@@ -1,0 +1,45 @@
+# Release packages, Windows trees only: one ZIP archive per tree holding, at
+# its root, the utility, its resource modules, the record tools, the example
+# records and the integration notes.
+#
+#   cmake --build <tree> --target package
+#
+# writes <tree>/cfgpage-<version>-win64.zip (or -win32.zip).
+if(NOT WIN32)
+  return()
+endif()
+
+# Programs and modules, each when its target exists; import libraries stay out.
+foreach(target cfgpage cfgpage-en cfgpage-de cfgsend cfgrecord)
+  if(TARGET ${target})
+    install(TARGETS ${target}
+            RUNTIME DESTINATION .
+            LIBRARY DESTINATION .
+            ARCHIVE DESTINATION lib EXCLUDE_FROM_ALL)
+  endif()
+endforeach()
+
+file(GLOB cfgpage_example_records CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.json)
+install(FILES ${cfgpage_example_records} DESTINATION examples)
+
+# The notes with Windows line ends.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/INTEGRATION.txt
+               ${PROJECT_BINARY_DIR}/packaging/INTEGRATION.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/INTEGRATION.txt DESTINATION .)
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(cfgpage_package_platform win64)
+else()
+  set(cfgpage_package_platform win32)
+endif()
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_SOURCE_GENERATOR ZIP)
+set(CPACK_SOURCE_IGNORE_FILES "/build/;/\\.git/")
+set(CPACK_PACKAGE_NAME cfgpage)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME cfgpage-${PROJECT_VERSION}-${cfgpage_package_platform})
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
