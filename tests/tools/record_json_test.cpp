@@ -141,6 +141,7 @@ TEST(RecordFile, RawRecordsPassUnchangedAndJsonIsEncoded) {
         {"braced.bin", braced.str(), braced.bytes},
         {"record.json", "\n {\"flags\": 19, \"address1\": \"1.2.3.4\"}\n", fromJson.bytes},
         {"spaced.json", spacedJson, std::vector<uint8_t>(kStatusRecordSize, 0)},
+        {"bom.json", "\xEF\xBB\xBF{\"flags\": 19, \"address1\": \"1.2.3.4\"}", fromJson.bytes},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,7 +13,9 @@ const size_t kMaxFileSize = 1 << 20;
 bool looksLikeJson(const std::string &bytes) {
     if (bytes.find('\0') != std::string::npos)
         return false;
-    size_t first = bytes.find_first_not_of(" \t\r\n");
+    // A UTF-8 byte order mark, as some Windows editors write, may come first.
+    size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    size_t first = bytes.find_first_not_of(" \t\r\n", start);
     return first != std::string::npos && bytes[first] == '{';
 }
 

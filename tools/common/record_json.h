@@ -45,6 +45,6 @@ bool readWholeFile(const std::string &path, std::string *bytes, std::string *err
 
 // Reads a record file into its 824 bytes. A file of exactly 824 bytes is the
 // record itself (its bytes pass unchanged, reserved bytes included) unless it
-// holds no NUL byte and its first non-blank character is "{"; every other
-// file is read as JSON and encoded.
+// holds no NUL byte and its first non-blank character (after a UTF-8 byte
+// order mark, if any) is "{"; every other file is read as JSON and encoded.
 bool readRecordFile(const std::string &path, uint8_t out[kStatusRecordSize], std::string *error);
