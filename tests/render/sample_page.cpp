@@ -110,9 +110,9 @@ StringTable samplePageStrings()
     // Beside the fixed "Duplex" label, then the options and memory.
     addRow(t, 25, 1, 80, 254, 1, "");
     addRow(t, 26, 1, 80, 262, 1, "Toner Save");
-    addRow(t, 24, 1, 80, 298, 1, "Sleep Delay");
-    addRow(t, 27, 1, 80, 305, 1, "Auto Continue");
-    addRow(t, 37, 1, 80, 332, 1, "Firmware");
+    addRow(t, 24, 1, 80, 300, 1, "Sleep Delay");
+    addRow(t, 27, 1, 80, 307, 1, "Auto Continue");
+    addRow(t, 37, 1, 80, 333, 1, "Firmware");
     addRow(t, 38, 1, 80, 339, 1, "Installed Memory");
     return t;
 }
