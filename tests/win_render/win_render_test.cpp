@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,10 +16,12 @@
 #include "../render/recording_surface.h"
 #include "../render/sample_page.h"
 #include "content/layout_table.h"
+#include "content/page_content.h"
 #include "content/status_record.h"
 #include "content/value_format.h"
 #include "render/gdi_surface.h"
 #include "render/page_renderer.h"
+#include "shell/module_strings.h"
 #include "shell/shell_state.h"
 
 namespace {
@@ -318,9 +321,84 @@ TEST_F(GdiPageTest, ScreenPageFillsTheWindowFirst)
     EXPECT_NE(gdi[0], "fill 0 0");
 }
 
+// The English resource module, when the tree builds it, beside this program.
+HMODULE loadEnglishModule()
+{
+#ifdef CFGPAGE_HAVE_EN_MODULE
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return nullptr;
+    char *slash = strrchr(path, '\\');
+    if (slash == nullptr || (slash + 1 - path) + sizeof "cfgpage-en.dll" > MAX_PATH)
+        return nullptr;
+    strcpy(slash + 1, "cfgpage-en.dll");
+    return LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+#else
+    return nullptr;
+#endif
+}
+
+// The sample record on the page of the English resource module (the sample
+// texts when the tree has no module).
+class ModulePageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        module = loadEnglishModule();
+#ifdef CFGPAGE_HAVE_EN_MODULE
+        ASSERT_NE(module, nullptr);
+#endif
+        if (module != nullptr) {
+            resourceModule = module;
+            useModuleStrings();
+        } else {
+            strings = samplePageStrings();
+            useStringTable(&strings);
+        }
+        record = samplePageRecord();
+        statusRecord = &record;
+        modelVariant = 0;
+        loadLayoutTable();
+        buildPageContent();
+    }
+    void TearDown() override
+    {
+        useStringTable(nullptr);
+        resourceModule = nullptr;
+        if (module != nullptr)
+            FreeLibrary(module);
+        statusRecord = nullptr;
+        networkShown = 1;
+    }
+
+    HMODULE module = nullptr;
+    StringTable strings;
+    StatusRecord record;
+};
+
+TEST_F(ModulePageTest, PrinterPageOfA4MatchesTheRecording)
+{
+    HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    SizedGdiSurface surface(dc, 2479, 3508);
+    drawPage(surface, 1);
+    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    ASSERT_NE(metafile, nullptr);
+
+    RecordingSurface recording;
+    recording.width = 2479;
+    recording.height = 3508;
+    drawPage(recording, 1);
+    const Events gdi = metafileEvents(metafile), recorded = recordedEvents(recording);
+    DeleteEnhMetaFile(metafile);
+    expectSameEvents(gdi, recorded);
+    EXPECT_GT(recording.visibleTexts().size(), 60u);
+}
+
 // The printed page drawn into a bitmap of A4 at 150 dots per inch, saved for
 // the picture of the page.
-TEST_F(GdiPageTest, PictureOfThePrintedPage)
+TEST_F(ModulePageTest, PictureOfThePrintedPage)
 {
     const int width = 1240, height = 1754;
     BITMAPINFO info = {};
