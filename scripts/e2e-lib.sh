@@ -1,0 +1,101 @@
+# Shell helpers for the scripts that drive the real utility under Wine: the
+# end-to-end tests, the demo and the benchmark. Sourced, not run. The caller
+# sets `source` (the source tree), `prefix` (the Wine prefix) and `bin` (the
+# tree's bin folder).
+
+# /a/b.exe -> Z:\a\b.exe (Wine maps the Unix root to drive Z).
+windows_path() {
+  local path=$1
+  printf 'Z:%s\n' "${path//\//\\}"
+}
+
+# Runs a program of the tree's bin folder under Wine in the prefix.
+wine_run() {
+  local program=$1
+  shift
+  "$source/scripts/wine-run.sh" --prefix="$prefix" "$bin/$program" "$@"
+}
+
+# Lets Wine draw the window frames and captions itself, so that pictures of
+# a display without a window manager show them. Read when a program starts.
+draw_window_frames() {
+  "$source/scripts/wine-run.sh" --prefix="$prefix" reg add 'HKCU\Software\Wine\X11 Driver' \
+    /v Decorated /d N /f >/dev/null 2>&1 || true
+}
+
+# The X display that the prefix's windows appear on: the caller's, or the
+# headless one that wine-run.sh started.
+x_display() {
+  if [[ -n ${DISPLAY:-} ]]; then
+    echo "$DISPLAY"
+  elif [[ -f $prefix.state/display ]]; then
+    echo ":$(cat "$prefix.state/display")"
+  else
+    return 1
+  fi
+}
+
+# The highest job number the queue has seen (0 when none).
+last_job_id() {
+  lpstat -W all -o "$1" 2>/dev/null |
+    awk -v q="$1" 'index($1, q "-") == 1 { n = substr($1, length(q) + 2) + 0; if (n > m) m = n }
+                   END { print m + 0 }'
+}
+
+# The PDF files in a folder, one name a line.
+pdf_files() {
+  [[ -d $1 ]] || return 0
+  (cd "$1" && ls -1 -- *.pdf 2>/dev/null) || true
+}
+
+# The PDF files in folder $1 that are not in the list $2.
+new_pdf_files() {
+  comm -13 <(sort <<<"$2") <(pdf_files "$1" | sort) | sed '/^$/d'
+}
+
+# Waits up to $3 seconds for one new PDF in folder $1 (not in list $2) that is
+# complete, and prints its path. Fails when none comes or several do.
+wait_for_new_pdf() {
+  local dir=$1 before=$2 limit=$3 file="" size="" last="" i
+  for ((i = 0; i < limit * 4; i++)); do
+    mapfile -t found < <(new_pdf_files "$dir" "$before")
+    if [[ ${#found[@]} -gt 1 ]]; then
+      echo "more than one new PDF: ${found[*]}" >&2
+      return 1
+    fi
+    if [[ ${#found[@]} -eq 1 ]]; then
+      file=$dir/${found[0]}
+      size=$(stat -c %s "$file" 2>/dev/null || echo 0)
+      if [[ $size -gt 0 && $size == "$last" ]] && pdfinfo "$file" >/dev/null 2>&1; then
+        echo "$file"
+        return 0
+      fi
+      last=$size
+    fi
+    sleep 0.25
+  done
+  echo "no new PDF in $dir within $limit s" >&2
+  return 1
+}
+
+# Runs a sending command in the background; once the utility's confirm
+# dialog is up, takes a picture of the screen into $1, then answers with $2
+# (yes or no; "person" leaves the answer to the person at the screen), and
+# returns the command's exit code.
+preview_and_answer() {
+  local shot=$1 answer=$2 pid rc=0
+  shift 2
+  "$@" &
+  pid=$!
+  if wine_run e2e_probe.exe wait-confirm 120; then
+    sleep 1  # the preview repaints behind the dialog
+    import -window root -display "$(x_display)" "$shot" || echo "no picture of the screen" >&2
+    if [[ $answer != person ]]; then
+      wine_run e2e_probe.exe press "$answer" || true
+    fi
+  else
+    echo "the confirm dialog did not appear" >&2
+  fi
+  wait "$pid" || rc=$?
+  return "$rc"
+}

@@ -1,0 +1,221 @@
+// e2e_probe: the Windows side of the end-to-end scripts. It looks at the
+// utility from outside, the way a sending process can: through the
+// rendezvous value, the utility's windows and the copy-data message.
+//
+//   e2e_probe key                     0 when HKCU\Software\TQ5Cfg exists, 1 when not
+//   e2e_probe wait-confirm SECONDS    0 once the confirm dialog is up, 1 when not in time
+//   e2e_probe press yes|no            presses OK or Cancel in the confirm dialog
+//   e2e_probe country [TEXT]          prints the user's country override; with TEXT
+//                                     sets it ("-" removes it)
+//   e2e_probe refusals UTILITY COMMAND_LINE RECORD
+//       starts the utility and sends it, in turn: a copy-data message without
+//       data, one with a record of 100 bytes, then the proper record; while
+//       that record's confirm dialog is up, a second record; then presses OK.
+//       0 when the utility ignored the first two and the fourth, ran one job
+//       for the third and ended with exit code 0.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "record_json.h"
+#include "utility_windows.h"
+
+namespace {
+
+const char kKeyPath[] = "Software\\TQ5Cfg";
+const char kInternational[] = "Control Panel\\International";
+const DWORD kPollMs = 50;
+
+int usage()
+{
+    fputs("usage: e2e_probe key | wait-confirm SECONDS | press yes|no | country [TEXT]\n"
+          "       e2e_probe refusals UTILITY COMMAND_LINE RECORD\n",
+          stderr);
+    return 2;
+}
+
+int fail(const char *what)
+{
+    fprintf(stderr, "e2e_probe: %s\n", what);
+    return 1;
+}
+
+int country(int argc, char **argv)
+{
+    if (argc < 3) {
+        char text[64] = "";
+        DWORD size = sizeof text - 1;
+        if (RegGetValueA(HKEY_CURRENT_USER, kInternational, "iCountry", RRF_RT_REG_SZ, nullptr,
+                         text, &size) != ERROR_SUCCESS)
+            return 1;
+        printf("%s\n", text);
+        return 0;
+    }
+    if (strcmp(argv[2], "-") == 0) {
+        LONG status = RegDeleteKeyValueA(HKEY_CURRENT_USER, kInternational, "iCountry");
+        return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND ? 0 : 1;
+    }
+    return RegSetKeyValueA(HKEY_CURRENT_USER, kInternational, "iCountry", REG_SZ, argv[2],
+                           static_cast<DWORD>(strlen(argv[2]) + 1)) == ERROR_SUCCESS
+               ? 0
+               : 1;
+}
+
+// Sends one copy-data message and reports whether it came back within
+// `limitMs`, with its result.
+bool sendCopyData(HWND window, const COPYDATASTRUCT *copy, DWORD limitMs, LRESULT *result)
+{
+    DWORD_PTR reply = 1;
+    LRESULT sent = SendMessageTimeoutA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(copy),
+                                       SMTO_NORMAL, limitMs, &reply);
+    *result = static_cast<LRESULT>(reply);
+    return sent != 0;
+}
+
+struct SecondRecord {
+    DWORD process;
+    const uint8_t *record;
+    const char *failure;  // null when the second record was ignored as it should be
+};
+
+// While the job of the first record waits in its confirm dialog: a second
+// record must come back at once, without a second job, and the dialog must
+// still be there; then OK.
+DWORD WINAPI sendSecondRecord(void *data)
+{
+    SecondRecord *second = static_cast<SecondRecord *>(data);
+    HWND dialog = waitForConfirm(60000, second->process);
+    if (dialog == nullptr) {
+        second->failure = "no confirm dialog for the proper record";
+        return 0;
+    }
+    HWND window = publishedWindow(second->process);
+    COPYDATASTRUCT copy = {0, 824, const_cast<uint8_t *>(second->record)};
+    LRESULT result = -1;
+    if (!sendCopyData(window, &copy, 10000, &result))
+        second->failure = "a record sent during the job did not come back";
+    else if (result != 0)
+        second->failure = "a record sent during the job did not return 0";
+    else if (!IsWindow(dialog) || !IsWindowVisible(dialog))
+        second->failure = "a record sent during the job closed the confirm dialog";
+    else if (ownedWindows(window, true).count != 1)
+        second->failure = "a record sent during the job opened a second confirm dialog";
+    if (IsWindow(dialog))
+        pressButton(dialog, IDOK);
+    return 0;
+}
+
+int refusals(int argc, char **argv)
+{
+    if (argc != 5)
+        return usage();
+    uint8_t record[kStatusRecordSize];
+    std::string error;
+    if (!readRecordFile(argv[4], record, &error))
+        return fail(error.c_str());
+
+    std::string line = std::string("\"") + argv[2] + "\" " + argv[3];
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(argv[2], &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return fail("the utility could not be started");
+    CloseHandle(process.hThread);
+    const DWORD id = process.dwProcessId;
+    auto end = [&](const char *failure) {
+        if (failure != nullptr && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(process.hProcess, 99);
+        CloseHandle(process.hProcess);
+        return failure == nullptr ? 0 : fail(failure);
+    };
+
+    HWND window = nullptr;
+    for (ULONGLONG limit = GetTickCount64() + 60000; window == nullptr; Sleep(kPollMs)) {
+        window = publishedWindow(id);
+        if (window == nullptr && GetTickCount64() >= limit)
+            return end("no published window");
+    }
+
+    // Incomplete records: each must come back with 0 and leave the utility
+    // waiting, its window enabled and nothing else shown.
+    const struct {
+        const char *what;
+        COPYDATASTRUCT copy;
+    } incomplete[] = {
+        {"a copy-data message without data", {0, 824, nullptr}},
+        {"a record of 100 bytes", {0, 100, record}},
+    };
+    for (const auto &c : incomplete) {
+        LRESULT result = -1;
+        if (!sendCopyData(window, &c.copy, 10000, &result))
+            return end((std::string(c.what) + " did not come back").c_str());
+        if (result != 0)
+            return end((std::string(c.what) + " did not return 0").c_str());
+        if (WaitForSingleObject(process.hProcess, 200) != WAIT_TIMEOUT)
+            return end((std::string(c.what) + " ended the utility").c_str());
+        if (!IsWindowEnabled(window) || ownedWindows(window, false).count != 0)
+            return end((std::string(c.what) + " started a job").c_str());
+        if (publishedWindow(id) != window)
+            return end((std::string(c.what) + " touched the rendezvous value").c_str());
+        printf("ignored: %s\n", c.what);
+    }
+
+    SecondRecord second = {id, record, nullptr};
+    HANDLE helper = CreateThread(nullptr, 0, sendSecondRecord, &second, 0, nullptr);
+    if (helper == nullptr)
+        return end("no helper thread");
+    COPYDATASTRUCT copy = {0, 824, record};
+    LRESULT result = -1;
+    const bool sent = sendCopyData(window, &copy, 120000, &result);
+    WaitForSingleObject(helper, INFINITE);
+    CloseHandle(helper);
+    if (second.failure != nullptr)
+        return end(second.failure);
+    printf("ignored: a record sent during the job\n");
+    if (!sent || result != 0)
+        return end("the proper record did not come back with 0");
+    if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0)
+        return end("the utility did not end after its job");
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    if (code != 0)
+        return end("the utility ended with a code other than 0");
+    printf("printed: the proper record\n");
+    return end(nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2)
+        return usage();
+    const std::string command = argv[1];
+    if (command == "key") {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return 1;
+        RegCloseKey(key);
+        return 0;
+    }
+    if (command == "wait-confirm" && argc == 3)
+        return waitForConfirm(static_cast<DWORD>(atoi(argv[2])) * 1000) != nullptr ? 0 : 1;
+    if (command == "press" && argc == 3) {
+        const bool yes = strcmp(argv[2], "yes") == 0;
+        if (!yes && strcmp(argv[2], "no") != 0)
+            return usage();
+        HWND dialog = waitForConfirm(0);
+        if (dialog == nullptr)
+            return fail("no confirm dialog to press");
+        pressButton(dialog, yes ? IDOK : IDCANCEL);
+        return 0;
+    }
+    if (command == "country")
+        return country(argc, argv);
+    if (command == "refusals")
+        return refusals(argc, argv);
+    return usage();
+}

@@ -1,0 +1,135 @@
+// The wait dialog as the real resource module builds it, and record messages
+// that must leave the utility waiting.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "content/status_record.h"
+#include "resource_ids.h"
+#include "shell/job_sequence.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+// "/a/b.dll" -> "Z:\a\b.dll"
+std::string windowsPath(const char *unixPath)
+{
+    std::string path = std::string("Z:") + unixPath;
+    for (char &c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+std::string moduleString(UINT id)
+{
+    char text[256] = "";
+    LoadStringA(static_cast<HMODULE>(resourceModule), id, text, sizeof text);
+    return text;
+}
+
+std::string textOf(HWND window)
+{
+    char text[256] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+BOOL CALLBACK countWindow(HWND, LPARAM count)
+{
+    ++*reinterpret_cast<int *>(count);
+    return TRUE;
+}
+
+int threadWindowCount()
+{
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), countWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+class JobSequenceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        resourceModule = LoadLibraryExA(windowsPath(RESOURCE_MODULE).c_str(), nullptr,
+                                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(resourceModule, nullptr);
+        owner_ = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                 300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(owner_, nullptr);
+        mainWindow = owner_;
+    }
+
+    void TearDown() override
+    {
+        DestroyWindow(owner_);
+        mainWindow = nullptr;
+    }
+
+    HWND owner_ = nullptr;
+};
+
+TEST_F(JobSequenceTest, WaitDialogIsCentredWithItsTexts)
+{
+    const struct {
+        int16_t width, height;
+    } screens[] = {{1024, 768}, {801, 601}, {200, 100}};
+    for (const auto &screen : screens) {
+        screenWidth = screen.width;
+        screenHeight = screen.height;
+        HWND dialog = CreateDialogParamA(static_cast<HMODULE>(resourceModule),
+                                         MAKEINTRESOURCEA(IDD_WAIT), owner_, waitDialogProc, 0);
+        ASSERT_NE(dialog, nullptr);
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+
+        RECT frame = {};
+        GetWindowRect(dialog, &frame);
+        const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+        EXPECT_EQ(frame.left, (screen.width - width) / 2);
+        EXPECT_EQ(frame.top, (screen.height - height) / 2);
+        EXPECT_TRUE(IsWindowVisible(dialog)) << "the template's visible style shows it";
+        EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner_);
+        EXPECT_EQ(textOf(dialog), moduleString(IDS_CAPTION));
+        EXPECT_EQ(textOf(GetDlgItem(dialog, IDC_MESSAGE)), moduleString(IDS_WAIT_TEXT));
+        EXPECT_FALSE(moduleString(IDS_WAIT_TEXT).empty());
+        DestroyWindow(dialog);
+    }
+}
+
+// Without a complete record nothing happens: no dialog, the window stays
+// enabled and alive, the page is not ready, and no record is taken.
+TEST_F(JobSequenceTest, IncompleteRecordsStartNoJob)
+{
+    static uint8_t bytes[kStatusRecordSize] = {};
+    COPYDATASTRUCT noData = {0, kStatusRecordSize, nullptr};
+    COPYDATASTRUCT short100 = {0, 100, bytes};
+    COPYDATASTRUCT oneShort = {0, kStatusRecordSize - 1, bytes};
+    const struct {
+        const char *what;
+        LPARAM copyData;
+    } cases[] = {
+        {"no copy-data structure", 0},
+        {"no data", reinterpret_cast<LPARAM>(&noData)},
+        {"100 bytes", reinterpret_cast<LPARAM>(&short100)},
+        {"823 bytes", reinterpret_cast<LPARAM>(&oneShort)},
+    };
+    const int windowsBefore = threadWindowCount();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(handleStatusRecord(owner_, c.copyData), 0);
+        EXPECT_EQ(pageReady, 0);
+        EXPECT_EQ(statusRecord, nullptr);
+        EXPECT_TRUE(IsWindow(owner_));
+        EXPECT_TRUE(IsWindowEnabled(owner_));
+        EXPECT_EQ(threadWindowCount(), windowsBefore);
+    }
+}
+
+}  // namespace
