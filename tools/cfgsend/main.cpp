@@ -180,8 +180,12 @@ int main(int argc, char **argv)
                     options.recordPath.c_str());
     fclose(file);
     uint8_t record[kStatusRecordSize];
-    if (!readRecordFile(options.recordPath, record, &error))
+    if (!readRecordFile(options.recordPath, record, &error)) {
+        // Every message names the file, once.
+        if (error.compare(0, options.recordPath.size(), options.recordPath) != 0)
+            error = options.recordPath + ": " + error;
         return fail(kExitRecordInvalid, "%s", error.c_str());
+    }
 
     return sendRecord(options, record);
 }

@@ -1,0 +1,363 @@
+// cfgsend as integrators run it: its usage errors, its record checks, and its
+// work with a stand-in utility (fake_utility.exe) that plays the utility's
+// side of the rendezvous.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/status_record.h"
+#include "record_json.h"
+
+namespace {
+
+const DWORD kRunLimitMilliseconds = 60000;
+
+std::string besideThisProgram(const char *file)
+{
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    char *slash = strrchr(path, '\\');
+    if (slash != nullptr)
+        slash[1] = '\0';
+    return std::string(path) + file;
+}
+
+// Quotes one argument so that the C runtime's splitting gives it back.
+std::string quoteArg(const std::string &arg)
+{
+    std::string out = "\"";
+    size_t backslashes = 0;
+    for (char c : arg) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(backslashes * 2, '\\');
+    return out + "\"";
+}
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+struct SendRun {
+    DWORD code = 0;
+    std::string out, err;
+};
+
+class CfgsendTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char temp[MAX_PATH] = "";
+        GetTempPathA(sizeof temp, temp);
+        dir = std::string(temp) + "cfgsend_test_" + std::to_string(GetCurrentProcessId()) + "\\";
+        CreateDirectoryA(dir.c_str(), nullptr);
+        logPath = dir + "utility.log";
+        DeleteFileA(logPath.c_str());
+        SetEnvironmentVariableA("CFGSEND_TEST_LOG", logPath.c_str());
+        fake = besideThisProgram("fake_utility.exe");
+        RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TQ5Cfg");
+
+        // A raw record: every byte differs from its neighbour, NULs included.
+        rawRecord.resize(kStatusRecordSize);
+        for (size_t i = 0; i < rawRecord.size(); ++i)
+            rawRecord[i] = static_cast<char>(i * 7 + 1);
+        rawPath = dir + "record.bin";
+        writeFile(rawPath, rawRecord);
+        jsonPath = dir + "record.json";
+        writeFile(jsonPath, "{ \"capacityBytes\": 5242880, \"deviceName\": \"Model 5\",\n"
+                            "  \"trayPaper\": [1, 2, 0, 0], \"address1\": \"10.0.0.7\" }\n");
+    }
+
+    void TearDown() override
+    {
+        SetEnvironmentVariableA("CFGSEND_TEST_LOG", nullptr);
+        RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TQ5Cfg");
+    }
+
+    // Runs cfgsend with `args`, pumping this thread's messages meanwhile.
+    SendRun cfgsend(const std::vector<std::string> &args)
+    {
+        std::string line = quoteArg(besideThisProgram("cfgsend.exe"));
+        for (const std::string &arg : args)
+            line += " " + quoteArg(arg);
+        std::string outPath = dir + "out.txt", errPath = dir + "err.txt";
+        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+        HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                 CREATE_ALWAYS, 0, nullptr);
+        HANDLE err = CreateFileA(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                 CREATE_ALWAYS, 0, nullptr);
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        PROCESS_INFORMATION process = {};
+        SendRun run;
+        BOOL started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &startup, &process);
+        CloseHandle(out);
+        CloseHandle(err);
+        EXPECT_TRUE(started) << line;
+        if (!started)
+            return run;
+        CloseHandle(process.hThread);
+        ULONGLONG deadline = GetTickCount64() + kRunLimitMilliseconds;
+        for (;;) {
+            DWORD waited = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 100, QS_ALLINPUT);
+            if (waited == WAIT_OBJECT_0)
+                break;
+            MSG message;
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&message);
+            if (GetTickCount64() > deadline) {
+                ADD_FAILURE() << "cfgsend did not end: " << line;
+                TerminateProcess(process.hProcess, 99);
+                WaitForSingleObject(process.hProcess, INFINITE);
+                break;
+            }
+        }
+        GetExitCodeProcess(process.hProcess, &run.code);
+        CloseHandle(process.hProcess);
+        run.out = readFile(outPath);
+        run.err = readFile(errPath);
+        return run;
+    }
+
+    std::string utilityLog() const { return readFile(logPath); }
+
+    // The value of the first "key=" line of the stand-in's log.
+    std::string logged(const std::string &key) const
+    {
+        std::istringstream lines(utilityLog());
+        std::string line;
+        while (std::getline(lines, line))
+            if (line.compare(0, key.size() + 1, key + "=") == 0)
+                return line.substr(key.size() + 1);
+        return "(none)";
+    }
+
+    static std::string hex(const std::string &bytes)
+    {
+        std::string out;
+        char pair[3];
+        for (unsigned char c : bytes) {
+            snprintf(pair, sizeof pair, "%02x", c);
+            out += pair;
+        }
+        return out;
+    }
+
+    std::string dir, logPath, fake, rawPath, jsonPath, rawRecord;
+};
+
+// One line on the standard error that names the problem.
+void expectOneLine(const SendRun &run, const char *words)
+{
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.compare(0, 9, "cfgsend: "), 0) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_NE(run.err.find(words), std::string::npos) << run.err;
+}
+
+int fakeUtilitiesRunning()
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (_stricmp(entry.szExeFile, "fake_utility.exe") == 0)
+            ++count;
+    CloseHandle(snapshot);
+    return count;
+}
+
+TEST_F(CfgsendTest, BadUsageIsRefused)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"P;m.dll;4"},
+        {"P;m.dll;4", rawPath, "extra"},
+        {"--answer", "maybe", "P;m.dll;4", rawPath},
+        {"--timeout", "0", "P;m.dll;4", rawPath},
+        {"--timeout", "5s", "P;m.dll;4", rawPath},
+        {"--timeout", "-1", "P;m.dll;4", rawPath},
+        {"--colour", "P;m.dll;4", rawPath},
+        {"P;m.dll;4", rawPath, "--utility"},
+    };
+    for (const auto &args : cases) {
+        SCOPED_TRACE(args.empty() ? std::string("(no arguments)") : args[0]);
+        SendRun run = cfgsend(args);
+        EXPECT_EQ(run.code, 2u);
+        expectOneLine(run, "--help");
+    }
+    EXPECT_EQ(utilityLog(), "") << "nothing was started";
+}
+
+TEST_F(CfgsendTest, HelpListsTheExitCodes)
+{
+    SendRun run = cfgsend({"--help"});
+    EXPECT_EQ(run.code, 0u);
+    EXPECT_EQ(run.err, "");
+    for (const char *words : {"Usage: cfgsend", "--answer yes|no", "--timeout SECONDS", " 2  bad usage",
+                              " 6  no window", "10  the utility ended"})
+        EXPECT_NE(run.out.find(words), std::string::npos) << words;
+}
+
+TEST_F(CfgsendTest, RecordProblemsStopBeforeTheUtilityStarts)
+{
+    writeFile(dir + "short.bin", std::string(100, '\x01'));
+    writeFile(dir + "long.bin", std::string(825, '\0'));
+    writeFile(dir + "broken.json", "{ \"capacityBytes\": ");
+    writeFile(dir + "range.json", "{ \"defaultSource\": 256 }");
+    CreateDirectoryA((dir + "folder").c_str(), nullptr);
+    const struct {
+        std::string file;
+        DWORD code;
+        const char *words;
+    } cases[] = {
+        {"missing.bin", 3, "cannot be opened"},
+        {"folder", 3, "cannot be opened"},
+        {"short.bin", 4, "100 bytes"},
+        {"long.bin", 4, "825 bytes"},
+        {"broken.json", 4, "broken.json"},
+        {"range.json", 4, "defaultSource"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        SendRun run = cfgsend({"--utility", fake, "serve;none;0", dir + c.file});
+        EXPECT_EQ(run.code, c.code);
+        expectOneLine(run, c.words);
+    }
+    EXPECT_EQ(utilityLog(), "") << "nothing was started";
+}
+
+TEST_F(CfgsendTest, MissingUtilityIsReported)
+{
+    for (const std::string &utility : {std::string("C:\\no\\such\\folder\\cfgpage.exe"), dir}) {
+        SCOPED_TRACE(utility);
+        SendRun run = cfgsend({"--utility", utility, "P;m.dll;4", rawPath});
+        EXPECT_EQ(run.code, 5u);
+        expectOneLine(run, "not found");
+    }
+}
+
+TEST_F(CfgsendTest, UtilityWithoutWindowIsEndedAtTheTimeout)
+{
+    const std::string commandLine = "  hang;My Printer;C:\\x y\\m.dll;\"4\"";
+    SendRun run = cfgsend({"--utility", fake, "--timeout", "1", commandLine, rawPath});
+    EXPECT_EQ(run.code, 6u);
+    expectOneLine(run, "no window of the utility within 1 s; the utility was ended");
+    EXPECT_EQ(fakeUtilitiesRunning(), 0);
+    // The utility's command line is its quoted path, one space and
+    // COMMAND_LINE as it stands: spaces, quotes and backslashes included.
+    EXPECT_EQ(logged("command"), quoteArg(fake) + " " + commandLine);
+}
+
+TEST_F(CfgsendTest, UtilityEndingEarlyIsReported)
+{
+    SendRun run = cfgsend({"--utility", fake, "quit", rawPath});
+    EXPECT_EQ(run.code, 8u);
+    expectOneLine(run, "ended with exit code 3 before its window appeared");
+}
+
+// A window of another process under the rendezvous value: what an earlier
+// run leaves behind, or another program. It must never get the record.
+int staleRecords;
+
+LRESULT CALLBACK staleWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COPYDATA) {
+        ++staleRecords;
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(CfgsendTest, ValueOfAnotherProcessIsNotUsed)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = staleWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "CPVWClass";
+    RegisterClassA(&windowClass);
+    HWND stale = CreateWindowExA(0, "CPVWClass", "earlier run", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                                 0, 200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(stale, nullptr);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\TQ5Cfg", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    DWORD value = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(stale));
+    RegSetValueExA(key, "HWND", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value), sizeof value);
+    RegCloseKey(key);
+    staleRecords = 0;
+
+    SendRun run = cfgsend({"--utility", fake, "--timeout", "1", "hang", rawPath});
+    EXPECT_EQ(run.code, 6u);
+    EXPECT_EQ(staleRecords, 0);
+    DestroyWindow(stale);
+    UnregisterClassA("CPVWClass", GetModuleHandleA(nullptr));
+}
+
+TEST_F(CfgsendTest, RawRecordReachesTheWindowUnchanged)
+{
+    SendRun run = cfgsend({"--utility", fake, "serve;none;0", rawPath});
+    EXPECT_EQ(run.code, 0u) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(logged("copydata"), "wParam 0 dwData 0 cbData 824");
+    EXPECT_EQ(logged("data"), hex(rawRecord));
+    EXPECT_EQ(logged("answer"), "(none)");
+}
+
+TEST_F(CfgsendTest, AnswerPressesTheConfirmDialog)
+{
+    uint8_t encoded[kStatusRecordSize];
+    std::string error;
+    ASSERT_TRUE(readRecordFile(jsonPath, encoded, &error)) << error;
+    const struct {
+        const char *answer;
+        const char *pressed;
+    } cases[] = {{"yes", "1"}, {"no", "0"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        DeleteFileA(logPath.c_str());
+        SendRun run = cfgsend({"--utility", fake, "--answer", c.answer, "serve;ask;0", jsonPath});
+        EXPECT_EQ(run.code, 0u) << run.err;
+        EXPECT_EQ(logged("answer"), c.pressed);
+        EXPECT_EQ(logged("data"), hex(std::string(reinterpret_cast<char *>(encoded), sizeof encoded)));
+    }
+}
+
+TEST_F(CfgsendTest, UtilityFailureIsReported)
+{
+    SendRun run = cfgsend({"--utility", fake, "serve;none;42", rawPath});
+    EXPECT_EQ(run.code, 10u);
+    expectOneLine(run, "ended with exit code 42");
+}
+
+}  // namespace

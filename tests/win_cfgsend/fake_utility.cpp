@@ -1,0 +1,147 @@
+// A stand-in for the utility that cfgsend starts. Its command line picks what
+// it does, by its first ";"-separated fields:
+//   hang            never shows a window (sleeps, then ends)
+//   quit            ends at once with exit code 3
+//   serve;ask;N     publishes a "CPVWClass" window like the utility; on the
+//   serve;none;N    record it notes what arrived, asks in a confirm-like
+//                   dialog when "ask" (next to a wait-like dialog that has a
+//                   Cancel button but no OK), and ends with exit code N
+// Everything it sees goes, one "key=value" line each, to the file named by
+// the environment variable CFGSEND_TEST_LOG.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool ask = false;
+int exitCode = 0;
+HINSTANCE instance;
+
+void note(const std::string &line)
+{
+    char path[MAX_PATH] = "";
+    if (GetEnvironmentVariableA("CFGSEND_TEST_LOG", path, sizeof path) == 0)
+        return;
+    FILE *file = fopen(path, "ab");
+    if (file == nullptr)
+        return;
+    fprintf(file, "%s\n", line.c_str());
+    fclose(file);
+}
+
+std::string field(const char *text, int index)
+{
+    std::string all(text);
+    size_t start = 0;
+    for (int i = 0; i < index; ++i) {
+        start = all.find(';', start);
+        if (start == std::string::npos)
+            return "";
+        ++start;
+    }
+    size_t end = all.find(';', start);
+    std::string value = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    size_t first = value.find_first_not_of(' ');
+    return first == std::string::npos ? "" : value.substr(first);
+}
+
+INT_PTR CALLBACK answerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(dialog, LOWORD(wParam) == IDOK ? 1 : 0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK waitProc(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG;
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COPYDATA: {
+        const COPYDATASTRUCT *copy = reinterpret_cast<const COPYDATASTRUCT *>(lParam);
+        char line[128];
+        snprintf(line, sizeof line, "copydata=wParam %llu dwData %llu cbData %lu",
+                 static_cast<unsigned long long>(wParam),
+                 static_cast<unsigned long long>(copy->dwData), copy->cbData);
+        note(line);
+        std::string hex = "data=";
+        const unsigned char *bytes = static_cast<const unsigned char *>(copy->lpData);
+        for (DWORD i = 0; bytes != nullptr && i < copy->cbData; ++i) {
+            char pair[3];
+            snprintf(pair, sizeof pair, "%02x", bytes[i]);
+            hex += pair;
+        }
+        note(hex);
+        if (ask) {
+            HWND wait = CreateDialogParamA(instance, MAKEINTRESOURCEA(102), window, waitProc, 0);
+            INT_PTR answer = DialogBoxParamA(instance, MAKEINTRESOURCEA(103), window, answerProc, 0);
+            note("answer=" + std::to_string(answer));
+            DestroyWindow(wait);
+        }
+        RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TQ5Cfg");
+        DestroyWindow(window);
+        return 0;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(exitCode);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+int serve(int show)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = "CPVWClass";
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowExA(0, "CPVWClass", "Stand-in", WS_OVERLAPPEDWINDOW, 20, 20, 300,
+                                  200, nullptr, nullptr, instance, nullptr);
+    HKEY key = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\TQ5Cfg", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                    &key, nullptr);
+    DWORD value = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(window));
+    RegSetValueExA(key, "HWND", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value), sizeof value);
+    RegCloseKey(key);
+    ShowWindow(window, show);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE self, HINSTANCE, LPSTR commandLine, int show)
+{
+    instance = self;
+    note(std::string("command=") + GetCommandLineA());
+    note(std::string("args=") + commandLine);
+    std::string mode = field(commandLine, 0);
+    if (mode == "hang") {
+        Sleep(20000);
+        note("woke");
+        return 0;
+    }
+    if (mode == "serve") {
+        ask = field(commandLine, 1) == "ask";
+        exitCode = atoi(field(commandLine, 2).c_str());
+        return serve(show);
+    }
+    return 3;
+}

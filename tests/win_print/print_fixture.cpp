@@ -1,0 +1,196 @@
+#include "print_fixture.h"
+
+#include <cstring>
+
+#include "print/print_api.h"
+#include "rendezvous/reg_key.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+const UINT kTickMilliseconds = 20;
+const int kMaxTicks = 250;  // five seconds to find the dialog
+
+ConfirmAction pendingAction;
+ConfirmSeen seen;
+int ticks;
+UINT_PTR timer;
+int dialogCount;
+HHOOK creationHook;
+
+std::string windowText(HWND window)
+{
+    char text[256] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+BOOL CALLBACK findConfirm(HWND window, LPARAM result)
+{
+    char className[16] = "";
+    GetClassNameA(window, className, sizeof className);
+    if (strcmp(className, "#32770") == 0 && IsWindowVisible(window) &&
+        GetWindow(window, GW_OWNER) == static_cast<HWND>(mainWindow) &&
+        GetDlgItem(window, IDOK) != nullptr) {
+        *reinterpret_cast<HWND *>(result) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findConfirm, reinterpret_cast<LPARAM>(&dialog));
+    if (dialog == nullptr) {
+        if (++ticks >= kMaxTicks)
+            KillTimer(nullptr, timer);
+        return;
+    }
+    KillTimer(nullptr, timer);
+    seen.found = true;
+    seen.dialog = dialog;
+    GetWindowRect(dialog, &seen.frame);
+    seen.caption = windowText(dialog);
+    seen.text = windowText(GetDlgItem(dialog, 215));
+    HWND focus = GetFocus();
+    seen.focusInDialog = focus == dialog || IsChild(dialog, focus);
+    seen.closeState =
+        GetMenuState(GetSystemMenu(static_cast<HWND>(mainWindow), FALSE), SC_CLOSE, MF_BYCOMMAND);
+    switch (pendingAction) {
+    case ConfirmAction::ok:
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+        break;
+    case ConfirmAction::cancel:
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+        break;
+    case ConfirmAction::escapeKey:
+        PostMessageA(dialog, WM_KEYDOWN, VK_ESCAPE, 0);
+        break;
+    case ConfirmAction::closeCommand:
+        PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    }
+}
+
+LRESULT CALLBACK onCreation(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND) {
+        char className[16] = "";
+        GetClassNameA(reinterpret_cast<HWND>(wParam), className, sizeof className);
+        if (strcmp(className, "#32770") == 0)
+            ++dialogCount;
+    }
+    return CallNextHookEx(creationHook, code, wParam, lParam);
+}
+
+std::string besideThisProgram(const char *file)
+{
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    char *slash = strrchr(path, '\\');
+    if (slash != nullptr)
+        slash[1] = '\0';
+    return std::string(path) + file;
+}
+
+}  // namespace
+
+void PrintJobTest::SetUp()
+{
+    module = LoadLibraryA(besideThisProgram("cfgpage-en.dll").c_str());
+    ASSERT_NE(module, nullptr) << "cfgpage-en.dll beside the test program";
+    resourceModule = module;
+
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "PrintJobTestOwner";
+    RegisterClassA(&windowClass);
+    owner = CreateWindowExA(0, "PrintJobTestOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
+                            10, 400, 300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(owner, nullptr);
+    mainWindow = owner;
+    screenWidth = 1024;
+    screenHeight = 768;
+    metricPaper = 0;
+    memset(printerName, 0, sizeof printerName);
+    strcpy(printerName, "ABCDEF");
+
+    // The rendezvous as the utility publishes it.
+    publishWindow(owner);
+    ASSERT_TRUE(rendezvousKeyExists());
+
+    dialogCount = 0;
+    creationHook = SetWindowsHookExA(WH_CBT, onCreation, nullptr, GetCurrentThreadId());
+    seen = ConfirmSeen();
+}
+
+void PrintJobTest::TearDown()
+{
+    if (timer != 0)
+        KillTimer(nullptr, timer);
+    timer = 0;
+    if (creationHook != nullptr)
+        UnhookWindowsHookEx(creationHook);
+    creationHook = nullptr;
+    regKey.close();
+    RegKey::deleteKey(HKEY_CURRENT_USER, kRendezvousKeyPath);
+    if (owner != nullptr)
+        DestroyWindow(owner);
+    mainWindow = nullptr;
+    printApi = systemPrintApi;
+    if (module != nullptr)
+        FreeLibrary(module);
+    resourceModule = nullptr;
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
+}
+
+void PrintJobTest::answerConfirm(ConfirmAction action)
+{
+    pendingAction = action;
+    seen = ConfirmSeen();
+    dialogCount = 0;
+    ticks = 0;
+    timer = SetTimer(nullptr, 0, kTickMilliseconds, onTick);
+    ASSERT_NE(timer, 0u);
+}
+
+const ConfirmSeen &PrintJobTest::confirmSeen() const
+{
+    return seen;
+}
+
+int PrintJobTest::dialogsCreated() const
+{
+    return dialogCount;
+}
+
+std::string PrintJobTest::moduleString(UINT id)
+{
+    char text[256] = "";
+    LoadStringA(static_cast<HMODULE>(resourceModule), id, text, sizeof text);
+    return text;
+}
+
+bool PrintJobTest::rendezvousKeyExists()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kRendezvousKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+bool PrintJobTest::softwareKeyExists()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}

@@ -1,0 +1,45 @@
+// A main window of the test's own, the real resource module, the rendezvous
+// key published as the utility publishes it, and a way to answer the confirm
+// dialog from inside its modal loop.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+enum class ConfirmAction { ok, cancel, escapeKey, closeCommand };
+
+// What the confirm dialog looked like when it was answered.
+struct ConfirmSeen {
+    bool found = false;
+    HWND dialog = nullptr;
+    RECT frame = {};
+    std::string caption;
+    std::string text;
+    bool focusInDialog = false;  // the dialog or one of its controls
+    UINT closeState = 0;  // state of the main window's Close command
+};
+
+class PrintJobTest : public ::testing::Test {
+public:
+    static std::string moduleString(UINT id);  // from resourceModule
+    static bool rendezvousKeyExists();
+    static bool softwareKeyExists();
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Answers the next confirm dialog on this thread with `action`; returns
+    // at once, the answer comes from a timer while the dialog runs.
+    void answerConfirm(ConfirmAction action);
+    const ConfirmSeen &confirmSeen() const;
+
+    // Dialogs ("#32770") created on this thread since the last answerConfirm.
+    int dialogsCreated() const;
+
+    HMODULE module = nullptr;
+    HWND owner = nullptr;
+};

@@ -1,0 +1,251 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "fake_print_api.h"
+#include "print/print_api.h"
+#include "print/print_job.h"
+#include "print_fixture.h"
+#include "rendezvous/reg_key.h"
+#include "resource_ids.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+const char kFullJob[] =
+    "open size alloc lock read close createdc escape startdoc startpage draw endpage enddoc "
+    "deletedc unlock free";
+
+class PrintTest : public PrintJobTest {
+protected:
+    void runConfirmed()
+    {
+        answerConfirm(ConfirmAction::ok);
+        runPrintJob();
+        ASSERT_TRUE(confirmSeen().found);
+    }
+
+    static const DEVMODEA &asSettings(const std::vector<unsigned char> &bytes)
+    {
+        return *reinterpret_cast<const DEVMODEA *>(bytes.data());
+    }
+};
+
+TEST_F(PrintTest, ConfirmedJobPrintsOnePageAndReleasesEverything)
+{
+    useFakePrinter();
+    runConfirmed();
+
+    EXPECT_EQ(fakePrinter.calls, kFullJob);
+    EXPECT_EQ(fakePrinter.openName, "ABCDEF");
+    ASSERT_TRUE(fakePrinter.openDefaultsGiven);
+    EXPECT_EQ(fakePrinter.openDefaults.pDatatype, nullptr);
+    EXPECT_EQ(fakePrinter.openDefaults.pDevMode, nullptr);
+    EXPECT_EQ(fakePrinter.openDefaults.DesiredAccess, static_cast<ACCESS_MASK>(PRINTER_ACCESS_USE));
+    EXPECT_EQ(fakePrinter.propertiesWindow, nullptr);
+    EXPECT_EQ(fakePrinter.propertiesDeviceName, "ABCDEF");
+    EXPECT_TRUE(fakePrinter.allocFlags & GMEM_MOVEABLE);
+    EXPECT_GE(fakePrinter.allocBytes, static_cast<SIZE_T>(fakePrinter.sizeResult));
+
+    EXPECT_EQ(fakePrinter.createDriver, "WINSPOOL");
+    EXPECT_EQ(fakePrinter.createDevice, "ABCDEF");
+    EXPECT_TRUE(fakePrinter.createOutputNull);
+    EXPECT_EQ(fakePrinter.escapeCode, 9998);
+    EXPECT_EQ(fakePrinter.escapeInputSize, 1);
+    EXPECT_EQ(fakePrinter.escapeInput, "1");
+    EXPECT_TRUE(fakePrinter.escapeOutputNull);
+    EXPECT_EQ(fakePrinter.document.cbSize, static_cast<int>(sizeof(DOCINFOA)));
+    EXPECT_EQ(fakePrinter.documentName, "Configuration Page");
+    EXPECT_EQ(fakePrinter.document.lpszOutput, nullptr);
+    EXPECT_EQ(fakePrinter.document.lpszDatatype, nullptr);
+    EXPECT_EQ(fakePrinter.document.fwType, 0u);
+    EXPECT_EQ(fakePrinter.drawForPrinter, 1);
+    EXPECT_TRUE(fakePrinter.boxes.empty());
+
+    // The printing dialog: shown, centred, with the focus while the page prints.
+    HWND dialog = fakePrinter.printingDialogAtPage;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(fakePrinter.focusInPrintingDialog);
+    EXPECT_TRUE(fakePrinter.closeStateAtPage & MF_GRAYED);
+    EXPECT_FALSE(IsWindow(dialog)) << "the printing dialog is destroyed after the job";
+    EXPECT_EQ(printingDialog, nullptr);
+    EXPECT_EQ(dialogsCreated(), 2);
+    UINT closeState = GetMenuState(GetSystemMenu(owner, FALSE), SC_CLOSE, MF_BYCOMMAND);
+    EXPECT_FALSE(closeState & (MF_GRAYED | MF_DISABLED));
+}
+
+// Looks at the printing dialog from inside the job, where the page is drawn.
+int pagesDrawn;
+
+void lookAtPrintingDialog(HDC, int)
+{
+    ++pagesDrawn;
+    HWND dialog = printingDialog;
+    ASSERT_NE(dialog, nullptr);
+    RECT frame = {};
+    GetWindowRect(dialog, &frame);
+    int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(frame.left, (1024 - width) / 2);
+    EXPECT_EQ(frame.top, (768 - height) / 2);
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), static_cast<HWND>(mainWindow));
+    char caption[256] = "", text[256] = "";
+    GetWindowTextA(dialog, caption, sizeof caption);
+    GetWindowTextA(GetDlgItem(dialog, IDC_MESSAGE), text, sizeof text);
+    EXPECT_EQ(std::string(caption), PrintJobTest::moduleString(IDS_CAPTION));
+    EXPECT_EQ(std::string(text), PrintJobTest::moduleString(IDS_PRINTING_TEXT));
+    EXPECT_STRNE(text, "");
+}
+
+TEST_F(PrintTest, PrintingDialogIsCentredWithItsTexts)
+{
+    useFakePrinter();
+    pagesDrawn = 0;
+    printApi.drawPage = lookAtPrintingDialog;
+    runConfirmed();
+    EXPECT_EQ(pagesDrawn, 1);
+}
+
+TEST_F(PrintTest, SettingsLeavePortraitOnTheRegionsPaper)
+{
+    const struct {
+        int metric;
+        short paper;
+    } cases[] = {{1, DMPAPER_A4}, {0, DMPAPER_LETTER}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.metric);
+        useFakePrinter();
+        metricPaper = c.metric;
+        runConfirmed();
+        ASSERT_EQ(fakePrinter.calls, kFullJob);
+        ASSERT_EQ(fakePrinter.settingsAtCreate.size(), fakePrinter.settingsAsRead.size());
+        const DEVMODEA &given = asSettings(fakePrinter.settingsAtCreate);
+        EXPECT_EQ(given.dmOrientation, DMORIENT_PORTRAIT);
+        EXPECT_EQ(given.dmPaperSize, c.paper);
+        EXPECT_EQ(given.dmFields, static_cast<DWORD>(DM_ORIENTATION | DM_COPIES));
+        // Nothing else changed, driver-private bytes included.
+        std::vector<unsigned char> expected = fakePrinter.settingsAsRead;
+        DEVMODEA &changed = *reinterpret_cast<DEVMODEA *>(expected.data());
+        changed.dmOrientation = DMORIENT_PORTRAIT;
+        changed.dmPaperSize = c.paper;
+        EXPECT_TRUE(expected == fakePrinter.settingsAtCreate);
+        publishWindow(owner);
+    }
+}
+
+BOOL CALLBACK countVisible(HWND window, LPARAM count)
+{
+    if (IsWindowVisible(window))
+        ++*reinterpret_cast<int *>(count);
+    return TRUE;
+}
+
+int visibleWindows()
+{
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), countVisible, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+struct FailureCase {
+    const char *name;
+    const char *printer;  // printerName
+    void (*setUp)();      // the printer's answers
+    const char *calls;
+    UINT boxText;         // 0: no box
+};
+
+const FailureCase kFailures[] = {
+    {"printer cannot be opened", "ABCDEF", [] { fakePrinter.openResult = FALSE; }, "open", 0},
+    {"settings cannot be read", "ABCDEF", [] { fakePrinter.readResult = -1; },
+     "open size alloc lock read close unlock free", 0},
+    {"settings read with another result", "ABCDEF", [] { fakePrinter.readResult = 2; },
+     "open size alloc lock read close unlock free", 0},
+    {"settings size unknown", "ABCDEF", [] { fakePrinter.sizeResult = -1; }, "open size close", 0},
+    {"settings size zero", "ABCDEF", [] { fakePrinter.sizeResult = 0; }, "open size close", 0},
+    {"no memory for the settings", "ABCDEF", [] { fakePrinter.allocFails = true; },
+     "open size alloc close", 0},
+    {"settings memory cannot be locked", "ABCDEF", [] { fakePrinter.lockFails = true; },
+     "open size alloc lock close free", 0},
+    {"device names differ", "ABC", [] { fakePrinter.deviceName = "XYZ"; },
+     "open size alloc lock read close unlock free", 0},
+    {"device name shorter than the printer name", "ABCDEF", [] { fakePrinter.deviceName = "ABC"; },
+     kFullJob, 0},
+    {"forty-character printer name against its first 31",
+     "Printer with a long name 0123456789ABCDE",
+     [] { fakePrinter.deviceName = std::string("Printer with a long name 0123456789ABCDE", 31); },
+     kFullJob, 0},
+    {"device context cannot be created", "ABCDEF", [] { fakePrinter.createFails = true; },
+     "open size alloc lock read close createdc unlock free", 0},
+    {"document start: out of disk", "ABCDEF", [] { fakePrinter.startDocResult = SP_OUTOFDISK; },
+     "open size alloc lock read close createdc escape startdoc box deletedc unlock free",
+     IDS_OUT_OF_DISK},
+    {"document start: out of memory", "ABCDEF", [] { fakePrinter.startDocResult = SP_OUTOFMEMORY; },
+     "open size alloc lock read close createdc escape startdoc box deletedc unlock free",
+     IDS_OUT_OF_MEMORY},
+    {"document start: general error", "ABCDEF", [] { fakePrinter.startDocResult = SP_ERROR; },
+     "open size alloc lock read close createdc escape startdoc deletedc unlock free", 0},
+    {"document start: zero", "ABCDEF", [] { fakePrinter.startDocResult = 0; },
+     "open size alloc lock read close createdc escape startdoc deletedc unlock free", 0},
+};
+
+TEST_F(PrintTest, FailuresReleaseWhatWasAcquiredAndPrintNothing)
+{
+    for (const FailureCase &c : kFailures) {
+        SCOPED_TRACE(c.name);
+        useFakePrinter();
+        c.setUp();
+        memset(printerName, 0, sizeof printerName);
+        strcpy(printerName, c.printer);
+        publishWindow(owner);
+        runConfirmed();
+
+        EXPECT_EQ(fakePrinter.calls, c.calls);
+        EXPECT_EQ(fakePrinter.openName, c.printer) << "the whole name opens the printer";
+        EXPECT_EQ(printingDialog, nullptr);
+        EXPECT_EQ(dialogsCreated(), 2);
+        // The printing dialog is gone: only the test's own window is left.
+        EXPECT_EQ(visibleWindows(), 1);
+
+        if (c.boxText == 0) {
+            EXPECT_TRUE(fakePrinter.boxes.empty());
+        } else {
+            ASSERT_EQ(fakePrinter.boxes.size(), 1u);
+            const ShownBox &box = fakePrinter.boxes[0];
+            EXPECT_EQ(box.owner, nullptr);
+            EXPECT_EQ(box.text, moduleString(c.boxText));
+            EXPECT_EQ(box.caption, moduleString(IDS_PRINT_ERROR_CAPTION));
+            EXPECT_FALSE(box.text.empty());
+            EXPECT_FALSE(box.caption.empty());
+            EXPECT_EQ(box.flags, static_cast<UINT>(MB_OK | MB_SYSTEMMODAL | MB_ICONWARNING));
+        }
+    }
+}
+
+TEST_F(PrintTest, ModuleWithoutDialogsPrintsWithoutAsking)
+{
+    // The question cannot be shown at all: the job goes on, and the
+    // rendezvous key stays, as nobody answered.
+    useFakePrinter();
+    resourceModule = GetModuleHandleA(nullptr);
+    runPrintJob();
+    EXPECT_EQ(fakePrinter.calls, kFullJob);
+    EXPECT_EQ(fakePrinter.printingDialogAtPage, nullptr);
+    EXPECT_TRUE(rendezvousKeyExists());
+    resourceModule = module;
+}
+
+TEST_F(PrintTest, MissingPrinterEndsQuietlyOnTheRealSpooler)
+{
+    printApi = systemPrintApi;
+    strcpy(printerName, "No printer of this name");
+    runConfirmed();
+    EXPECT_EQ(printingDialog, nullptr);
+    EXPECT_EQ(dialogsCreated(), 2);
+    EXPECT_FALSE(rendezvousKeyExists());
+}
+
+}  // namespace
