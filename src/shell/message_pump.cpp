@@ -1,0 +1,12 @@
+#include "shell/message_pump.h"
+
+#include <windows.h>
+
+void pumpOneMessage()
+{
+    MSG message;
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}

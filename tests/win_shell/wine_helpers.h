@@ -1,0 +1,89 @@
+// Small helpers for tests that drive real processes, windows and registry
+// keys under Wine.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// "/a/b.dll" -> "Z:\a\b.dll": Wine maps the Unix root to drive Z.
+inline std::string windowsPath(const char *unixPath)
+{
+    std::string path = unixPath;
+    if (!path.empty() && path[0] == '/')
+        path = "Z:" + path;
+    for (char &c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+// Polls `done` every 20 ms for at most `limitMs`; true once it holds.
+template <typename Predicate>
+bool waitUntil(Predicate done, DWORD limitMs = 10000)
+{
+    const ULONGLONG end = GetTickCount64() + limitMs;
+    for (;;) {
+        if (done())
+            return true;
+        if (GetTickCount64() >= end)
+            return false;
+        Sleep(20);
+    }
+}
+
+// Reads a REG_DWORD value; false when the key or value is missing or of
+// another type or size.
+inline bool readDword(HKEY parent, const char *subkey, const char *name, DWORD *value)
+{
+    DWORD type = 0, size = sizeof *value;
+    const LONG status = RegGetValueA(parent, subkey, name, RRF_RT_ANY, &type, value, &size);
+    return status == ERROR_SUCCESS && type == REG_DWORD && size == sizeof *value;
+}
+
+inline bool keyExists(HKEY parent, const char *subkey)
+{
+    HKEY key;
+    if (RegOpenKeyExA(parent, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+// A program started with CreateProcessA and ended (if still running) when the
+// object goes.
+struct ChildProcess {
+    PROCESS_INFORMATION info = {};
+
+    // `arguments` is the text after the program name, passed as it stands.
+    bool start(const std::string &program, const std::string &arguments)
+    {
+        std::string line = "\"" + program + "\"";
+        if (!arguments.empty())
+            line += " " + arguments;
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        return CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                              nullptr, &startup, &info) != 0;
+    }
+
+    // Exit code once the process has ended within `limitMs`, else -1.
+    long waitForExit(DWORD limitMs = 10000)
+    {
+        if (info.hProcess == nullptr || WaitForSingleObject(info.hProcess, limitMs) != WAIT_OBJECT_0)
+            return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(info.hProcess, &code);
+        return static_cast<long>(code);
+    }
+
+    ~ChildProcess()
+    {
+        if (info.hProcess != nullptr) {
+            if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT)
+                TerminateProcess(info.hProcess, 99);
+            CloseHandle(info.hProcess);
+            CloseHandle(info.hThread);
+        }
+    }
+};
