@@ -22,6 +22,7 @@
 /* Layout rows 0 to 38: strings 4000 to 4038 */
 #define IDS_LAYOUT_ROW_FIRST    4000
 #define IDS_LAYOUT_ROW_LAST     4038
+#define IDS_ROW_LABEL_FIRST     7000  /* label of row N: string 7000 + N */
 
 /* Page texts */
 #define IDS_TITLE               6300

@@ -1,0 +1,67 @@
+# Version resources for the programs and resource modules of a Windows tree.
+#
+#   cfgpage_add_version_resource(<target> DESCRIPTION "<file description>" [MANIFEST])
+#
+# Generates a version resource for <target> and adds it to the target's
+# sources: product name "Configuration Page", the given file description, file
+# and product version from the top-level project's VERSION (the one place the
+# version is set), and the file's own name as its original file name. With
+# MANIFEST the target also gets an application manifest (resource 1 of type
+# RT_MANIFEST): version 6 of the common controls, so that windows and dialogs
+# are themed, and the asInvoker execution level. The manifest declares no DPI
+# awareness on purpose: the window geometry reads the screen size as the system
+# reports it to a program that is not DPI aware.
+
+set(_CFGPAGE_VERSION_RESOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+function(cfgpage_add_version_resource target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "MANIFEST" "DESCRIPTION" "")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "cfgpage_add_version_resource: unexpected arguments ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT arg_DESCRIPTION)
+    message(FATAL_ERROR "cfgpage_add_version_resource(${target}): DESCRIPTION is required")
+  endif()
+
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    set(CFGPAGE_VR_FILETYPE VFT_APP)
+  elseif(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+    set(CFGPAGE_VR_FILETYPE VFT_DLL)
+  else()
+    message(FATAL_ERROR "cfgpage_add_version_resource(${target}): not a program or DLL")
+  endif()
+
+  # Four parts, missing ones 0: 1.0.0 gives 1,0,0,0.
+  set(parts)
+  foreach(part MAJOR MINOR PATCH TWEAK)
+    set(value "${CMAKE_PROJECT_VERSION_${part}}")
+    if(value STREQUAL "")
+      set(value 0)
+    endif()
+    list(APPEND parts ${value})
+  endforeach()
+  list(JOIN parts "," CFGPAGE_VR_COMMAS)
+
+  set(CFGPAGE_VR_TARGET ${target})
+  set(CFGPAGE_VR_VERSION "${CMAKE_PROJECT_VERSION}")
+  set(CFGPAGE_VR_PRODUCT "Configuration Page")
+  string(REPLACE "\"" "\"\"" CFGPAGE_VR_DESCRIPTION "${arg_DESCRIPTION}")
+
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${target}_version)
+  set(CFGPAGE_VR_MANIFEST_LINE "")
+  if(arg_MANIFEST)
+    configure_file(${_CFGPAGE_VERSION_RESOURCE_DIR}/app.manifest.in ${base}.manifest COPYONLY)
+    # 1 = CREATEPROCESS_MANIFEST_RESOURCE_ID, 24 = RT_MANIFEST
+    set(CFGPAGE_VR_MANIFEST_LINE "1 24 \"${base}.manifest\"")
+  endif()
+
+  # configure_file fills the values; file(GENERATE) then resolves the output
+  # file name of the target.
+  configure_file(${_CFGPAGE_VERSION_RESOURCE_DIR}/version_resource.rc.in ${base}.rc.in @ONLY)
+  file(GENERATE OUTPUT ${base}.rc INPUT ${base}.rc.in)
+  target_sources(${target} PRIVATE ${base}.rc)
+  if(arg_MANIFEST)
+    set_source_files_properties(${base}.rc PROPERTIES OBJECT_DEPENDS ${base}.manifest)
+  endif()
+endfunction()
