@@ -63,17 +63,13 @@ LRESULT handleStatusRecord(HWND window, LPARAM copyData)
     if (jobStarted != 0 || !takeRecord(copyData))
         return 0;
     jobStarted = 1;
-    OutputDebugStringA("T accepted");
 
     // Preparing: from here to the preview no message is dispatched.
     HWND waitDialog = CreateDialogParamA(static_cast<HMODULE>(resourceModule),
                                          MAKEINTRESOURCEA(IDD_WAIT), window, waitDialogProc, 0);
-    OutputDebugStringA("T waitdlg");
     EnableWindow(window, FALSE);
     loadLayoutTable();
-    OutputDebugStringA("T layout");
     buildPageContent();
-    OutputDebugStringA("T content");
 
     // The first preview, drawn directly: paints are still white until pageReady.
     HDC dc = GetDC(window);
@@ -82,20 +78,16 @@ LRESULT handleStatusRecord(HWND window, LPARAM copyData)
         ReleaseDC(window, dc);
     }
 
-    OutputDebugStringA("T preview");
     EnableWindow(window, TRUE);
     if (waitDialog != nullptr)
         DestroyWindow(waitDialog);
     pageReady = 1;
 
-    OutputDebugStringA("T printjob");
     runPrintJob();
-    OutputDebugStringA("T printjob done");
 
     // Its destroy message posts the quit message; the run ends after this
     // handler has returned.
     DestroyWindow(window);
-    OutputDebugStringA("T destroyed");
     return 0;
 }
 
