@@ -57,15 +57,18 @@ size_t readCount(const char *&p)
 // Reads one conversion after its '%'. False for anything not understood.
 bool readSpec(const char *&p, Spec &spec)
 {
-    for (;; ++p) {
-        if (*p == '-')
-            spec.left = true;
-        else if (*p == '0')
-            spec.zero = true;
-        else if (*p == '#')
-            spec.alternate = true;
-        else
-            break;
+    // Flags stand in this order, each at most once: "-", "#", "0".
+    if (*p == '-') {
+        spec.left = true;
+        ++p;
+    }
+    if (*p == '#') {
+        spec.alternate = true;
+        ++p;
+    }
+    if (*p == '0') {
+        spec.zero = true;
+        ++p;
     }
     if (*p == '*')
         return false;
@@ -98,22 +101,19 @@ void padded(Writer &w, const Spec &spec, const char *body, size_t n)
         w.put(' ', pad);
 }
 
-// A number as the system's formatter prints an int argument: 32 bits, or 16
-// with the "h" prefix.
+// A number as the system's formatter prints an int argument: always 32 bits
+// (the size prefixes change nothing). The precision is a minimum length of
+// sign and digits, zeros going after the sign; the width leaves out the "0x"
+// of "#", and the "0" flag pads with zeros after the sign and the "0x" even
+// with a precision.
 void putNumber(Writer &w, const Spec &spec, int64_t argument)
 {
-    uint32_t bits = static_cast<uint32_t>(static_cast<uint64_t>(argument));
-    if (spec.size == 'h')
-        bits &= 0xFFFFu;
-
+    const uint32_t bits = static_cast<uint32_t>(static_cast<uint64_t>(argument));
     bool negative = false;
     uint32_t magnitude = bits;
-    if (spec.conversion == 'd' || spec.conversion == 'i') {
-        int32_t value = spec.size == 'h' ? static_cast<int16_t>(bits) : static_cast<int32_t>(bits);
-        if (value < 0) {
-            negative = true;
-            magnitude = 0u - static_cast<uint32_t>(value);
-        }
+    if ((spec.conversion == 'd' || spec.conversion == 'i') && static_cast<int32_t>(bits) < 0) {
+        negative = true;
+        magnitude = 0u - bits;
     }
 
     const bool hex = spec.conversion == 'x' || spec.conversion == 'X';
@@ -121,33 +121,27 @@ void putNumber(Writer &w, const Spec &spec, int64_t argument)
     const uint32_t base = hex ? 16 : 10;
     char digits[16];
     size_t n = 0;
-    if (!(spec.hasPrecision && spec.precision == 0 && magnitude == 0)) {
-        do {
-            digits[n++] = digitSet[magnitude % base];
-            magnitude /= base;
-        } while (magnitude != 0);
-    }
+    do {
+        digits[n++] = digitSet[magnitude % base];
+        magnitude /= base;
+    } while (magnitude != 0);
 
-    char prefix[2];
-    size_t prefixLength = 0;
-    if (negative)
-        prefix[prefixLength++] = '-';
-    if (hex && spec.alternate && bits != 0) {
-        prefix[prefixLength++] = '0';
-        prefix[prefixLength++] = spec.conversion;
-    }
-
-    size_t zeros = spec.hasPrecision && spec.precision > n ? spec.precision - n : 0;
-    size_t total = prefixLength + zeros + n;
-    size_t pad = spec.width > total ? spec.width - total : 0;
-    if (pad != 0 && !spec.left && spec.zero && !spec.hasPrecision) {
+    const size_t length = n + (negative ? 1 : 0);
+    size_t zeros = spec.hasPrecision && spec.precision > length ? spec.precision - length : 0;
+    size_t pad = spec.width > length + zeros ? spec.width - length - zeros : 0;
+    if (pad != 0 && !spec.left && spec.zero) {
         zeros += pad;
         pad = 0;
     }
 
     if (!spec.left)
         w.put(' ', pad);
-    w.put(prefix, prefixLength);
+    if (hex && spec.alternate) {
+        w.put('0');
+        w.put(spec.conversion);
+    }
+    if (negative)
+        w.put('-');
     w.put('0', zeros);
     while (n != 0)
         w.put(digits[--n]);
@@ -179,9 +173,11 @@ bool fill(Writer &w, const char *p, const FormatArg *args, size_t count)
             // "%ls" would be a wide text to the system's formatter.
             if (arg.kind != FormatArg::Text || spec.size == 'l')
                 return false;
-            const char *text = arg.text != nullptr ? arg.text : "";
+            const char *text = arg.text != nullptr ? arg.text : "(null)";
+            // A precision of 0 sets no limit, as with the system's formatter.
+            const bool limited = spec.hasPrecision && spec.precision > 0;
             size_t n = 0;
-            while (text[n] != '\0' && (!spec.hasPrecision || n < spec.precision))
+            while (text[n] != '\0' && (!limited || n < spec.precision))
                 ++n;
             padded(w, spec, text, n);
         } else if (spec.conversion == 'c') {

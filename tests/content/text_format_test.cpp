@@ -33,19 +33,28 @@ TEST(FormatText, FillsConversionsLikeTheSystemFormatter)
         {"%u", {numberArg(-1)}, "4294967295"},
         {"%u", {numberArg(0x100000005LL)}, "5"},
         {"%x/%X", {numberArg(0xBEEF), numberArg(0xBEEF)}, "beef/BEEF"},
-        {"%#x %#X %#x", {numberArg(255), numberArg(255), numberArg(0)}, "0xff 0XFF 0"},
-        {"%hd %hu", {numberArg(65535), numberArg(65541)}, "-1 5"},
-        {"%ld %lu", {numberArg(-7), numberArg(7)}, "-7 7"},
-        {"[%5d][%-5d][%05d]", {numberArg(42), numberArg(42), numberArg(42)}, "[   42][42   ][00042]"},
-        {"[%05d][%-05d]", {numberArg(-42), numberArg(-42)}, "[-0042][-42  ]"},
-        {"[%.3d][%6.3d][%06.3d]", {numberArg(7), numberArg(-7), numberArg(7)}, "[007][  -007][   007]"},
-        {"[%.0d][%1d]", {numberArg(0), numberArg(0)}, "[][0]"},
+        {"%#x %#X %#x", {numberArg(255), numberArg(255), numberArg(0)}, "0xff 0XFF 0x0"},
+        {"[%#5x][%#06x][%#.4x][%-#5x]", {numberArg(255), numberArg(255), numberArg(255), numberArg(255)},
+         "[   0xff][0x0000ff][0x00ff][0xff   ]"},
+        {"%hd %hu %hx", {numberArg(65535), numberArg(65541), numberArg(0x12345)}, "65535 65541 12345"},
+        {"%ld %lu %lx", {numberArg(-7), numberArg(-2), numberArg(-1)}, "-7 4294967294 ffffffff"},
+        {"[%5d][%-5d][%05d][%-05d]", {numberArg(42), numberArg(42), numberArg(42), numberArg(42)},
+         "[   42][42   ][00042][42   ]"},
+        {"[%05d][%-5d]", {numberArg(-42), numberArg(-42)}, "[-0042][-42  ]"},
+        // The precision is a minimum length counting the sign.
+        {"[%.3d][%.3d][%6.3d][%.2d][%.4d]", {numberArg(7), numberArg(-7), numberArg(-7), numberArg(-123), numberArg(-12)},
+         "[007][-07][   -07][-123][-012]"},
+        {"[%06.3d][%05.4d][%08.3x][%.5x][%.3u]", {numberArg(-7), numberArg(-12), numberArg(10), numberArg(255), numberArg(7)},
+         "[-00007][-0012][0000000a][000ff][007]"},
+        {"[%.0d][%.0x][%1d][%003d]", {numberArg(5), numberArg(0), numberArg(0), numberArg(4)}, "[5][0][0][004]"},
         {"%3d.%3d.%3d.%3d", {numberArg(1), numberArg(22), numberArg(255), numberArg(0)}, "  1. 22.255.  0"},
         {"%d.%02d in", {numberArg(8), numberArg(5)}, "8.05 in"},
-        {"%c%3c%-3c|", {numberArg('A'), numberArg('b'), numberArg(0x143)}, "A  bC  |"},
-        {"<%s><%.2s><%5s><%-5s><%hs>", {textArg("abc"), textArg("abc"), textArg("abc"), textArg("abc"), textArg("x")},
-         "<abc><ab><  abc><abc  ><x>"},
-        {"<%s>", {textArg(nullptr)}, "<>"},
+        {"%c%3c%-3c%03c|", {numberArg('A'), numberArg('b'), numberArg(0x143), numberArg('z')}, "A  bC    z|"},
+        {"<%s><%.2s><%5s><%-5s><%hs><%03s>",
+         {textArg("abc"), textArg("abc"), textArg("abc"), textArg("abc"), textArg("x"), textArg("a")},
+         "<abc><ab><  abc><abc  ><x><  a>"},
+        {"<%.0s>", {textArg("abc")}, "<abc>"},  // a precision of 0 sets no limit
+        {"<%s>", {textArg(nullptr)}, "<(null)>"},
         {"100%% %d%%", {numberArg(5)}, "100% 5%"},
         {"Tray", {numberArg(3)}, "Tray"},  // fewer conversions than arguments
         {"", {}, ""},
@@ -81,6 +90,9 @@ TEST(FormatText, ConversionsThatDoNotMatchTheArgumentsGiveTheEmptyText)
         {"abc%", {numberArg(1)}},
         {"%5", {numberArg(1)}},
         {"%-5%", {numberArg(1)}},
+        {"%0#x", {numberArg(1)}},  // flags stand in the order "-", "#", "0"
+        {"%0-5d", {numberArg(1)}},
+        {"%--5d", {numberArg(1)}},
         {"%lld", {numberArg(1)}},
     };
     for (const Case &c : cases) {
@@ -100,6 +112,7 @@ TEST(FormatText, CutsAtTheBufferWhateverTheWidth)
     EXPECT_EQ(fill("%2147483647d", {numberArg(7)}, 32), std::string(31, ' '));
     EXPECT_EQ(fill("%99999999999999999999d", {numberArg(7)}, 8), std::string(7, ' '));
     EXPECT_EQ(fill("%.999999999d", {numberArg(7)}, 8), std::string(7, '0'));
+    EXPECT_EQ(fill("%#040x", {numberArg(7)}, 8), "0x00000");
     EXPECT_EQ(fill("%-40s|", {textArg("a")}, 32), "a" + std::string(30, ' '));
 
     char untouched = '#';
