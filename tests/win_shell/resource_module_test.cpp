@@ -65,6 +65,20 @@ TEST_F(ResourceModuleTest, MainWindowComesUpWithTheModuleIcon)
     EXPECT_TRUE(readDword(HKEY_CURRENT_USER, kRendezvousKeyPath, kRendezvousValueName, &published));
     EXPECT_EQ(published, static_cast<DWORD>(reinterpret_cast<UINT_PTR>(window)));
 
+    // Minimising leaves the sizes alone; restoring reads them again.
+    const int16_t width = windowWidth, height = windowHeight;
+    EXPECT_EQ(width, initialWindowWidth);
+    ShowWindow(window, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(window));
+    EXPECT_EQ(windowWidth, width);
+    EXPECT_EQ(windowHeight, height);
+    SetWindowPos(window, nullptr, 0, 0, 500, 600, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    ShowWindow(window, SW_RESTORE);
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(windowWidth, rect.right - rect.left);
+    EXPECT_EQ(windowHeight, rect.bottom - rect.top);
+
     // Destroying it ends the message loop with code 0.
     DestroyWindow(window);
     MSG message = {};
