@@ -12,8 +12,6 @@
 # awareness on purpose: the window geometry reads the screen size as the system
 # reports it to a program that is not DPI aware.
 
-set(_CFGPAGE_VERSION_RESOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
-
 function(cfgpage_add_version_resource target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "MANIFEST" "DESCRIPTION" "")
   if(arg_UNPARSED_ARGUMENTS)
@@ -51,14 +49,14 @@ function(cfgpage_add_version_resource target)
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${target}_version)
   set(CFGPAGE_VR_MANIFEST_LINE "")
   if(arg_MANIFEST)
-    configure_file(${_CFGPAGE_VERSION_RESOURCE_DIR}/app.manifest.in ${base}.manifest COPYONLY)
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/app.manifest.in ${base}.manifest COPYONLY)
     # 1 = CREATEPROCESS_MANIFEST_RESOURCE_ID, 24 = RT_MANIFEST
     set(CFGPAGE_VR_MANIFEST_LINE "1 24 \"${base}.manifest\"")
   endif()
 
   # configure_file fills the values; file(GENERATE) then resolves the output
   # file name of the target.
-  configure_file(${_CFGPAGE_VERSION_RESOURCE_DIR}/version_resource.rc.in ${base}.rc.in @ONLY)
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/version_resource.rc.in ${base}.rc.in @ONLY)
   file(GENERATE OUTPUT ${base}.rc INPUT ${base}.rc.in)
   target_sources(${target} PRIVATE ${base}.rc)
   if(arg_MANIFEST)
