@@ -62,6 +62,7 @@ static void printDocument(HDC dc)
 
     // cbSize is sizeof(DOCINFOA): 20 bytes in the 32-bit program, 40 in the
     // 64-bit one, as each system expects.
+    static_assert(sizeof(void *) != 4 || sizeof(DOCINFOA) == 20, "32-bit DOCINFOA is 20 bytes");
     DOCINFOA document = {};
     document.cbSize = sizeof(DOCINFOA);
     document.lpszDocName = "Configuration Page";
@@ -80,8 +81,8 @@ static void printDocument(HDC dc)
     printApi.endDoc(dc);
 }
 
-// Adjusts the printer's current settings and prints with them. The settings
-// memory is locked at `settings`, `size` bytes long.
+// Checks that the settings read are this printer's, sets portrait and the
+// region's paper in them, and prints with them.
 static void printWithSettings(DEVMODEA *settings, char *name, const char *comparisonName)
 {
     if (compareDeviceNames(reinterpret_cast<const char *>(settings->dmDeviceName),
