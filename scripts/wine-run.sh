@@ -72,6 +72,9 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
 "Arial"="Liberation Sans"
 "Arial Bold"="Liberation Sans Bold"
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
 REG
   "$WINE" regedit /S "Z:${tmp//\//\\}" >/dev/null 2>&1 || true
   rm -f "$tmp"
