@@ -80,9 +80,24 @@ REG
   rm -f "$tmp"
   "$WINESERVER" -w
 fi
-flock -u 9
 
 # A persistent server: each program start then costs a fraction of a second.
-"$WINESERVER" -p >/dev/null 2>&1 < /dev/null || true
+# Wine's background services start with the first program of a server; they are
+# started here with their output sent nowhere, since they outlive the program
+# and would otherwise keep the caller's output open (a test runner reading it
+# would wait forever).
+server_id=$(printf '%x-%x' $(stat -c '%d %i' "$prefix"))
+server_running() {
+  local pid
+  for pid in $(pgrep -x 'wineserver(64)?' 2>/dev/null); do
+    [[ $(readlink "/proc/$pid/cwd" 2>/dev/null) == */server-$server_id ]] && return 0
+  done
+  return 1
+}
+if ! server_running; then
+  "$WINESERVER" -p >/dev/null 2>&1 < /dev/null || true
+  "$WINE" wineboot >/dev/null 2>&1 < /dev/null || true
+fi
+flock -u 9
 
 exec "$WINE" "$@"
