@@ -16,11 +16,22 @@ wine_run() {
   "$source/scripts/wine-run.sh" --prefix="$prefix" "$bin/$program" "$@"
 }
 
-# Lets Wine draw the window frames and captions itself, so that pictures of
-# a display without a window manager show them. Read when a program starts.
-draw_window_frames() {
-  "$source/scripts/wine-run.sh" --prefix="$prefix" reg add 'HKCU\Software\Wine\X11 Driver' \
-    /v Decorated /d N /f >/dev/null 2>&1 || true
+# Starts the prefix's Wine before anything else, with no pipe of the caller
+# open: the Wine background processes that the first program starts keep its
+# standard output, and a caller reading that output would wait for them.
+# On the headless display (no DISPLAY given) there is no window manager, so
+# Wine is told to manage and frame the windows itself: otherwise every hidden
+# or destroyed window waits two seconds for a window manager, and pictures
+# show no captions. With a DISPLAY of the caller's, Wine's defaults stand.
+prepare_wine() {
+  local key='HKCU\Software\Wine\X11 Driver' value
+  for value in Managed Decorated; do
+    if [[ -z ${DISPLAY:-} ]]; then
+      "$source/scripts/wine-run.sh" --prefix="$prefix" reg add "$key" /v "$value" /d N /f
+    else
+      "$source/scripts/wine-run.sh" --prefix="$prefix" reg delete "$key" /v "$value" /f
+    fi </dev/null >/dev/null 2>&1 || true
+  done
 }
 
 # The X display that the prefix's windows appear on: the caller's, or the

@@ -9,7 +9,8 @@
 //             peak working set
 //   baseline  start -> its window exists (found by its class); one copy-data
 //             message sent -> returned; peak working set
-// Prints the median of each figure and the utility / baseline ratios.
+// One untimed run of each comes first. Prints the median of each figure and
+// the utility / baseline ratios.
 #include <windows.h>
 #include <psapi.h>
 
@@ -202,6 +203,13 @@ int main(int argc, char **argv)
     if (runs < 1 || !readRecordFile(argv[4], record, &error)) {
         fprintf(stderr, "bench_driver: %s\n", runs < 1 ? "RUNS must be 1 or more" : error.c_str());
         return 2;
+    }
+
+    // One untimed run of each first, so that every timed run starts warm.
+    Figures warmUp;
+    if (!runUtility(argv[2], argv[3], record, &warmUp) || !runBaseline(argv[5], record, &warmUp)) {
+        fputs("bench_driver: the warm-up run failed\n", stderr);
+        return 1;
     }
 
     Figures utility, baseline;

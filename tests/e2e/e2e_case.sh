@@ -42,6 +42,7 @@ check() {  # check DESCRIPTION COMMAND...
 }
 
 lpstat -p "$queue" >/dev/null 2>&1 || "$source/scripts/cups-setup.sh" "$queue"
+prepare_wine
 
 module=$(windows_path "$bin/cfgpage-en.dll")
 record=$(windows_path "$source/examples/full.json")
@@ -114,7 +115,6 @@ check_printed_page() {  # PDF PAPER(A4|Letter)
 
 run_print_case() {  # COUNTRY PAPER
   use_country "$1"
-  draw_window_frames
   local before_jobs before_files pdf rc=0
   before_jobs=$(last_job_id "$queue")
   before_files=$(pdf_files "$pdf_dir")

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The whole job on a fresh machine: installs what is missing, builds the
+# x86_64 Windows tree, starts the CUPS queue "PDF", and hands the full example
+# record to the utility through the sending process cfgsend, under 64-bit
+# Wine. Leaves in out/:
+#   configuration-page.pdf   the printed page, as the PDF queue wrote it
+#   configuration-page.png   a picture of it
+#   preview.png              the screen with the preview and the print question
+#
+#   scripts/demo.sh [--tree DIR]     (default tree: build/win64)
+#
+# With a DISPLAY of your own, the utility appears on it and you answer the
+# print question yourself. Without one, a headless X server is used and the
+# question is answered yes.
+set -euo pipefail
+source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$source"
+
+tree=$source/build/win64
+if [[ ${1:-} == --tree ]]; then
+  tree=$(realpath -m "$2")
+  shift 2
+fi
+[[ $# -eq 0 ]] || { echo "usage: scripts/demo.sh [--tree DIR]" >&2; exit 2; }
+prefix=$tree/wineprefix
+bin=$tree/bin
+out=$source/out
+queue=PDF
+pdf_dir=${CFGPAGE_PDF_DIR:-$HOME/PDF}
+. "$source/scripts/e2e-lib.sh"
+
+answer=yes
+[[ -n ${DISPLAY:-} ]] && answer=person
+
+echo "== installing what is missing"
+scripts/setup.sh
+
+echo "== building the x86_64 Windows tree in $tree"
+cmake --preset win64 -B "$tree" >/dev/null
+cmake --build "$tree" -j"$(nproc)" --target cfgpage cfgpage-en cfgsend e2e_probe
+
+echo "== starting the printer queue $queue"
+scripts/cups-setup.sh "$queue"
+
+stop_wine() { scripts/wine-stop.sh "$prefix"; }
+trap stop_wine EXIT
+
+echo "== sending the example record (examples/full.json)"
+prepare_wine
+mkdir -p "$out"
+rm -f "$out/configuration-page.pdf" "$out/configuration-page.png" "$out/preview.png"
+before=$(pdf_files "$pdf_dir")
+before_job=$(last_job_id "$queue")
+if [[ $answer == person ]]; then
+  echo "   answer the print question on your display ($DISPLAY)"
+fi
+rc=0
+preview_and_answer "$out/preview.png" "$answer" \
+  wine_run cfgsend.exe --timeout 120 \
+    "$queue;$(windows_path "$bin/cfgpage-en.dll");0" "$(windows_path "$source/examples/full.json")" ||
+  rc=$?
+if [[ $rc -ne 0 ]]; then
+  echo "demo: cfgsend ended with exit code $rc" >&2
+  exit 1
+fi
+
+# A page that was printed is a job of the queue by the time cfgsend returns.
+printed=no
+for _ in $(seq 1 20); do
+  [[ $(last_job_id "$queue") -gt $before_job ]] && { printed=yes; break; }
+  sleep 0.25
+done
+if [[ $printed == yes ]] && pdf=$(wait_for_new_pdf "$pdf_dir" "$before" 90); then
+  mv "$pdf" "$out/configuration-page.pdf"
+  pdftoppm -r 100 -png -singlefile "$out/configuration-page.pdf" "$out/configuration-page"
+  echo "== done"
+  echo "printed page: $out/configuration-page.pdf"
+  echo "picture:      $out/configuration-page.png"
+else
+  echo "== done, nothing printed (the question was answered no, or the queue wrote no file)"
+fi
+[[ -f $out/preview.png ]] && echo "preview:      $out/preview.png"
+exit 0
