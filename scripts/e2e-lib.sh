@@ -16,13 +16,11 @@ wine_run() {
   "$source/scripts/wine-run.sh" --prefix="$prefix" "$bin/$program" "$@"
 }
 
-# Starts the prefix's Wine before anything else, with no pipe of the caller
-# open: the Wine background processes that the first program starts keep its
-# standard output, and a caller reading that output would wait for them.
 # On the headless display (no DISPLAY given) there is no window manager, so
 # Wine is told to manage and frame the windows itself: otherwise every hidden
 # or destroyed window waits two seconds for a window manager, and pictures
 # show no captions. With a DISPLAY of the caller's, Wine's defaults stand.
+# Read when a program starts.
 prepare_wine() {
   local key='HKCU\Software\Wine\X11 Driver' value
   for value in Managed Decorated; do

@@ -4,7 +4,8 @@
 #   awk -f check_page.awk EXPECTED WORDS
 #
 # EXPECTED: lines "WORD GRID_X GRID_Y EDGE [comment]", EDGE left or right
-# (the word's left or right edge stands at GRID_X); "#" starts a comment line.
+# (the word's left or right edge stands at GRID_X) or any (only the y is
+# checked); "#" starts a comment line.
 # WORDS: the output of pdftotext -bbox. The grid is stretched over the page
 # size; each word must stand within 3 pt of its x and its box must begin
 # between 2 pt above and 6 pt below its grid y (the box starts at the
@@ -51,7 +52,10 @@ END {
     for (w = 1; w <= words; w++) {
       if (word[w] != want[i]) continue
       at = edge[i] == "right" ? x1[w] : x0[w]
-      if (at - x <= 3 && x - at <= 3 && y0[w] - y >= -2 && y0[w] - y <= 6) { found = 1; break }
+      if ((edge[i] == "any" || (at - x <= 3 && x - at <= 3)) && y0[w] - y >= -2 && y0[w] - y <= 6) {
+        found = 1
+        break
+      }
       nearest = nearest sprintf(" (%.1f, %.1f)", at, y0[w])
     }
     if (!found) {

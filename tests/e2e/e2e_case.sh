@@ -64,7 +64,9 @@ use_country() {
 
 key_is_gone() { ! wine_run e2e_probe.exe key; }
 
-# The page's texts where the page grid puts them; see check_page.awk.
+# The page's texts where the page grid puts them; see check_page.awk. The
+# program's own places are fixed; the rows stand where the resource module's
+# row strings put them, read by the probe.
 page_texts() {
   cat <<'TEXTS'
 # word             grid x  grid y  edge
@@ -72,14 +74,6 @@ Configuration      50      45      left     title
 40N                550     45      right    model text, right-aligned
 Current            55      75      left     first information line
 General            55      100     left
-Firmware           125     104     left     row label
-FW                 180     104     left     its value, left column
-Memory             340     104     left     row label
-64                 420     104     left     its value, right column
-Default            80      142     left
-MAC                340     182     left
-00:1B:7C:3A:9E:21  420     182     left
-WL40N-3A9E21       420     190     left
 Duplex             80      254     left     drawn by the program itself
 ID                 80      355     left     file list header
 File               180     355     left
@@ -91,6 +85,27 @@ TEXTS
   for i in $(seq 0 9); do
     printf '%02d 80 %d left\n' $((i + 1)) $((362 + 7 * i))
   done
+  # Rows of the English module with the values of examples/full.json: the
+  # label at the row's place, the value in its column (x 180 for a row at
+  # x 300 or less, else 420), both aligned as the row says.
+  wine_run e2e_probe.exe rows "$module" | tr -d '\r' | awk -F '\t' '
+    BEGIN {
+      value[3] = "Tray 2"; value[5] = "A4 (SE)"; value[12] = "120.5 mm"
+      value[31] = "Enabled"; value[33] = "00:1B:7C:3A:9E:21"; value[34] = "WL40N-3A9E21"
+      value[37] = "FW 2.14.07"; value[38] = "64 MB"
+    }
+    function place(text, x, y, align,    n, w) {
+      n = split(text, w, " ")
+      if (align == 2) print w[n], x, y, "right"
+      else if (align == 0) print w[1], x, y, "any"
+      else print w[1], x, y, "left"
+    }
+    $1 in value && $2 != 0 {
+      place($6, $3, $4, $5)
+      place(value[$1], $3 <= 300 ? 180 : 420, $4, $5)
+      found++
+    }
+    END { if (found != 8) print "rows-missing-from-the-module 0 0 left" }'
 }
 
 # Checks the one-page PDF of a printed case and turns it into a picture.

@@ -7,6 +7,9 @@
 //   e2e_probe press yes|no            presses OK or Cancel in the confirm dialog
 //   e2e_probe country [TEXT]          prints the user's country override; with TEXT
 //                                     sets it ("-" removes it)
+//   e2e_probe rows MODULE             prints the layout rows 0 to 38 of a resource
+//                                     module, read from its row strings, one a line:
+//                                     row, shown, x, y, align and label, tab-separated
 //   e2e_probe refusals UTILITY COMMAND_LINE RECORD
 //       starts the utility and sends it, in turn: a copy-data message without
 //       data, one with a record of 100 bytes, then the proper record; while
@@ -16,6 +19,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -31,6 +35,7 @@ const DWORD kPollMs = 50;
 int usage()
 {
     fputs("usage: e2e_probe key | wait-confirm SECONDS | press yes|no | country [TEXT]\n"
+          "       e2e_probe rows MODULE\n"
           "       e2e_probe refusals UTILITY COMMAND_LINE RECORD\n",
           stderr);
     return 2;
@@ -61,6 +66,41 @@ int country(int argc, char **argv)
                            static_cast<DWORD>(strlen(argv[2]) + 1)) == ERROR_SUCCESS
                ? 0
                : 1;
+}
+
+// The eight numbers of a row string: runs of spaces and commas separate them.
+void rowNumbers(const char *text, long numbers[8])
+{
+    for (int i = 0; i < 8; ++i) {
+        while (*text == ' ' || *text == ',')
+            ++text;
+        numbers[i] = strtol(text, nullptr, 10);
+        while (*text != '\0' && *text != ' ' && *text != ',')
+            ++text;
+    }
+}
+
+int rows(int argc, char **argv)
+{
+    if (argc != 3)
+        return usage();
+    HMODULE module = LoadLibraryExA(argv[2], nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (module == nullptr)
+        return fail("the resource module cannot be loaded");
+    for (int row = 0; row <= 38; ++row) {
+        char text[128] = "";
+        if (LoadStringA(module, IDS_LAYOUT_ROW_FIRST + row, text, sizeof text) <= 0)
+            continue;
+        long numbers[8] = {};
+        rowNumbers(text, numbers);
+        char label[128] = "";
+        LoadStringA(module, static_cast<UINT>(numbers[1]), label, sizeof label);
+        printf("%d\t%ld\t%ld\t%ld\t%ld\t%s\n", row, numbers[0], numbers[3], numbers[4], numbers[5],
+               label);
+    }
+    FreeLibrary(module);
+    return 0;
 }
 
 // Sends one copy-data message and reports whether it came back within
@@ -215,6 +255,8 @@ int main(int argc, char **argv)
     }
     if (command == "country")
         return country(argc, argv);
+    if (command == "rows")
+        return rows(argc, argv);
     if (command == "refusals")
         return refusals(argc, argv);
     return usage();
