@@ -16,19 +16,17 @@ wine_run() {
   "$source/scripts/wine-run.sh" --prefix="$prefix" "$bin/$program" "$@"
 }
 
-# On the headless display (no DISPLAY given) there is no window manager, so
-# Wine is told to manage and frame the windows itself: otherwise every hidden
-# or destroyed window waits two seconds for a window manager, and pictures
-# show no captions. With a DISPLAY of the caller's, Wine's defaults stand.
-# Read when a program starts.
+# On the headless display (no DISPLAY given) there is no window manager: Wine
+# manages and frames the windows itself, so that a hidden or destroyed window
+# does not wait for a window manager and pictures show the captions. With a
+# DISPLAY of the caller's, the prefix's settings stand. Read when a program
+# starts.
 prepare_wine() {
-  local key='HKCU\Software\Wine\X11 Driver' value
+  [[ -z ${DISPLAY:-} ]] || return 0
+  local value
   for value in Managed Decorated; do
-    if [[ -z ${DISPLAY:-} ]]; then
-      "$source/scripts/wine-run.sh" --prefix="$prefix" reg add "$key" /v "$value" /d N /f
-    else
-      "$source/scripts/wine-run.sh" --prefix="$prefix" reg delete "$key" /v "$value" /f
-    fi </dev/null >/dev/null 2>&1 || true
+    "$source/scripts/wine-run.sh" --prefix="$prefix" reg add 'HKCU\Software\Wine\X11 Driver' \
+      /v "$value" /d N /f </dev/null >/dev/null 2>&1 || true
   done
 }
 
