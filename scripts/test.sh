@@ -26,6 +26,12 @@ done
 echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
 ctest --preset host -j"$jobs"
 
+echo "== packages"
+# Built before the Windows tests: one of them runs a job from the unpacked ZIP.
+for preset in win64 win32; do
+  cmake --build --preset "$preset" --target package
+done
+
 echo "== Windows and end-to-end tests under Wine"
 # One at a time: they share the tree's registry, display and printer queue.
 ctest --preset win64 --timeout 600
@@ -34,10 +40,5 @@ if [[ ${FUZZ_SECONDS:-20} != 0 && -x scripts/fuzz.sh ]]; then
   echo "== fuzzing for ${FUZZ_SECONDS:-20} s"
   scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
 fi
-
-echo "== packages"
-for preset in win64 win32; do
-  cmake --build --preset "$preset" --target package
-done
 
 echo "== all tests passed"
