@@ -7,10 +7,14 @@
 # CASE is one of
 #   print-a4          user's country 49: one page, portrait, A4, texts in place
 #   print-letter      user's country 1: the same on Letter
+#   print-german      the German resource module on A4: its texts in place,
+#                     umlauts and sharp s printed as themselves
 #   decline           the print question answered no: nothing printed
 #   refusals          records without data or too short are ignored, so is a
 #                     record during the job; the proper record prints once
 #   unknown-printer   a printer that does not exist: the run ends quietly
+#   package           the newest release package of TREE, unpacked into an
+#                     empty folder, prints one page from there
 # TREE is the Windows build tree (bin/, wineprefix), SOURCE the source tree.
 # Pictures and PDFs land in TREE/pictures. The PDF queue's output folder is
 # $HOME/PDF unless CFGPAGE_PDF_DIR says otherwise.
@@ -45,14 +49,21 @@ lpstat -p "$queue" >/dev/null 2>&1 || "$source/scripts/cups-setup.sh" "$queue"
 prepare_wine
 
 module=$(windows_path "$bin/cfgpage-en.dll")
+language=en
+if [[ $case_name == print-german ]]; then
+  module=$(windows_path "$bin/cfgpage-de.dll")
+  language=de
+fi
 record=$(windows_path "$source/examples/full.json")
 utility=$(windows_path "$bin/cfgpage.exe")
 
 saved_country=""
-restore_country() {
+temporary=""
+clean_up() {
   [[ -n $saved_country ]] && wine_run e2e_probe.exe country "$saved_country" || true
+  [[ -n $temporary ]] && rm -rf -- "$temporary" || true
 }
-trap restore_country EXIT
+trap clean_up EXIT
 
 # Sets the user's country for the utility started next; the old value comes
 # back when the case ends.
@@ -64,35 +75,64 @@ use_country() {
 
 key_is_gone() { ! wine_run e2e_probe.exe key; }
 
+# The values of examples/full.json in each language's rows, by row number:
+# "row=text" separated by "|". Row 3's "Tray %d" is the program's own text.
+row_values() {
+  case $1 in
+    en) echo '3=Tray 2|5=A4 (SE)|12=120.5 mm|31=Enabled|33=00:1B:7C:3A:9E:21|34=WL40N-3A9E21|37=FW 2.14.07|38=64 MB' ;;
+    de) echo '3=Tray 2|5=A4 (SE)|12=120,5 mm|13=250,0 mm|31=Aktiviert|33=00:1B:7C:3A:9E:21|34=WL40N-3A9E21|37=FW 2.14.07|38=64 MB' ;;
+  esac
+}
+
 # The page's texts where the page grid puts them; see check_page.awk. The
-# program's own places are fixed; the rows stand where the resource module's
-# row strings put them, read by the probe.
+# program's own texts and places are fixed. The resource module's texts (title,
+# model line, headings, file kinds, row labels) are read from the module by the
+# probe, and the rows stand where the module's row strings put them.
 page_texts() {
   cat <<'TEXTS'
 # word             grid x  grid y  edge
-Configuration      50      45      left     title
-40N                550     45      right    model text, right-aligned
-Current            55      75      left     first information line
-General            55      100     left
 Duplex             80      254     left     drawn by the program itself
 ID                 80      355     left     file list header
 File               180     355     left
 Contents           420     355     left
 Courier            180     362     left     first file
-Macro              420     390     left     fifth file's kind
 job-archive.dat    180     425     left     tenth file
 TEXTS
   for i in $(seq 0 9); do
     printf '%02d 80 %d left\n' $((i + 1)) $((362 + 7 * i))
   done
-  # Rows of the English module with the values of examples/full.json: the
-  # label at the row's place, the value in its column (x 180 for a row at
-  # x 300 or less, else 420), both aligned as the row says.
-  wine_run e2e_probe.exe rows "$module" | tr -d '\r' | awk -F '\t' '
+  # Title and model line (the format filled with the device name), the four
+  # information lines, the four section headings, the kinds of the fifth and
+  # sixth file (kinds 4 and 5): id, x, y, which word, edge.
+  wine_run e2e_probe.exe strings "$module" 6300 6424 6425 6426 6427 6428 6429 6430 6431 6303 6516 6517 |
+    tr -d '\r' | awk -F '\t' '
     BEGIN {
-      value[3] = "Tray 2"; value[5] = "A4 (SE)"; value[12] = "120.5 mm"
-      value[31] = "Enabled"; value[33] = "00:1B:7C:3A:9E:21"; value[34] = "WL40N-3A9E21"
-      value[37] = "FW 2.14.07"; value[38] = "64 MB"
+      place[6300] = "50 45 first left"; place[6424] = "550 45 last right"
+      place[6425] = "55 75 first left"; place[6426] = "55 100 first left"
+      place[6427] = "55 122 first left"; place[6428] = "330 122 first left"
+      place[6429] = "70 132 first left"; place[6430] = "70 289 first left"
+      place[6431] = "70 323 first left"; place[6303] = "70 345 first left"
+      place[6516] = "420 390 first left"; place[6517] = "420 397 first left"
+    }
+    $1 in place {
+      text = $2
+      if ($1 == 6424) sub(/%s/, "Workgroup Laser 40N", text)
+      split(place[$1], p, " ")
+      n = split(text, w, " ")
+      print (p[3] == "last" ? w[n] : w[1]), p[1], p[2], p[4]
+      found++
+    }
+    END { if (found != 12) print "texts-missing-from-the-module 0 0 left" }'
+  # Rows with the values of examples/full.json: the label at the row's place,
+  # the value in its column (x 180 for a row at x 300 or less, else 420),
+  # both aligned as the row says.
+  wine_run e2e_probe.exe rows "$module" | tr -d '\r' | awk -F '\t' -v values="$(row_values "$language")" '
+    BEGIN {
+      n = split(values, pairs, "|")
+      for (i = 1; i <= n; i++) {
+        eq = index(pairs[i], "=")
+        value[substr(pairs[i], 1, eq - 1)] = substr(pairs[i], eq + 1)
+      }
     }
     function place(text, x, y, align,    n, w) {
       n = split(text, w, " ")
@@ -105,7 +145,22 @@ TEXTS
       place(value[$1], $3 <= 300 ? 180 : 420, $4, $5)
       found++
     }
-    END { if (found != 8) print "rows-missing-from-the-module 0 0 left" }'
+    END { if (found != n) print "rows-missing-from-the-module 0 0 left" }'
+}
+
+# The words of the German page that hold the module's Windows-1252 letters,
+# written here in UTF-8 as the PDF tools print them: a row label, the end of
+# the first section heading and the sixth file's kind.
+german_words=(Länge -größen Formularüberlagerung)
+
+check_german_letters() {  # WORDS_HTML
+  local words word
+  words=$(sed -n 's/^.*<word [^>]*>\(.*\)<\/word>.*$/\1/p' "$1")
+  for word in "${german_words[@]}"; do
+    check "\"$word\" printed as itself" grep -qxF -- "$word" <<<"$words"
+  done
+  # Windows-1252 read as UTF-8 or the reverse shows as these.
+  check "no mojibake on the page" bash -c '! grep -q -e "Ã" -e "Â" -e "�" <<<"$1"' _ "$words"
 }
 
 # Checks the one-page PDF of a printed case and turns it into a picture.
@@ -124,20 +179,26 @@ check_printed_page() {  # PDF PAPER(A4|Letter)
   esac
   pdftotext -bbox "$pdf" "$out/$case_name.words.html"
   check "texts in their places" awk -f "$here/check_page.awk" <(page_texts) "$out/$case_name.words.html"
+  [[ $language != de ]] || check_german_letters "$out/$case_name.words.html"
   pdftoppm -r 60 -png -singlefile "$pdf" "$out/$case_name"
   echo "picture of the page: $out/$case_name.png"
 }
 
-run_print_case() {  # COUNTRY PAPER
+# Prints the example record with the user's country $1 and checks the page on
+# paper $2. The person's answer comes from the probe, after a picture of the
+# preview with the question up; with $3 "cfgsend", cfgsend answers itself.
+run_print_case() {  # COUNTRY PAPER [cfgsend]
   use_country "$1"
   local before_jobs before_files pdf rc=0
   before_jobs=$(last_job_id "$queue")
   before_files=$(pdf_files "$pdf_dir")
 
-  # The person's answer comes from the probe, after the picture of the preview
-  # with the question up.
-  preview_and_answer "$out/$case_name.preview.png" yes \
-    wine_run cfgsend.exe --timeout 120 "$queue;$module;0" "$record" || rc=$?
+  if [[ ${3:-} == cfgsend ]]; then
+    wine_run cfgsend.exe --answer yes --timeout 120 "$queue;$module;0" "$record" || rc=$?
+  else
+    preview_and_answer "$out/$case_name.preview.png" yes \
+      wine_run cfgsend.exe --timeout 120 "$queue;$module;0" "$record" || rc=$?
+  fi
   check "cfgsend and the utility end with 0" test "$rc" -eq 0
   check "the rendezvous key is gone" key_is_gone
   if pdf=$(wait_for_new_pdf "$pdf_dir" "$before_files" 90); then
@@ -156,9 +217,72 @@ check_nothing_printed() {  # BEFORE_JOBS BEFORE_FILES
   check "no new PDF" test -z "$(new_pdf_files "$pdf_dir" "$2")"
 }
 
+# The release package: its files, then one job run from an empty folder that
+# holds only the unpacked package. Nothing of the build tree is on PATH or
+# WINEPATH; the probe (a bystander from the tree) reads which program file the
+# window named by the rendezvous value belongs to.
+run_package_case() {
+  local zip listing expected before_jobs before_files pdf rc=0 image
+  zip=$(ls -t -- "$tree"/cfgpage-*-win64.zip 2>/dev/null | head -n 1) || true
+  if [[ -z $zip ]]; then
+    echo "FAILED: no release package $tree/cfgpage-*-win64.zip;" \
+         "build it first: cmake --build $tree --target package"
+    exit 1
+  fi
+  echo "package: $zip"
+  listing=$(unzip -Z1 "$zip" | sed '/\/$/d' | sort)
+  expected=$({ printf '%s\n' cfgpage.exe cfgpage-en.dll cfgpage-de.dll cfgsend.exe cfgrecord.exe \
+                 INTEGRATION.txt
+               (cd "$source/examples" && ls -1 -- *.json) | sed 's|^|examples/|'; } | sort)
+  check "the package holds the utility, both modules, both tools, every example record and the notes, at its root" \
+    diff <(echo "$expected") <(echo "$listing")
+
+  temporary=$(mktemp -d "${TMPDIR:-/tmp}/cfgpage-package.XXXXXX")
+  unzip -q "$zip" -d "$temporary"
+  local path="" entry
+  IFS=: read -ra entries <<<"$PATH"
+  for entry in "${entries[@]}"; do
+    [[ $entry == "$tree" || $entry == "$tree"/* ]] || path=${path:+$path:}$entry
+  done
+
+  before_jobs=$(last_job_id "$queue")
+  before_files=$(pdf_files "$pdf_dir")
+  wine_run e2e_probe.exe image 120 >"$out/$case_name.image.txt" &
+  local probe=$!
+  (cd "$temporary" && env -u WINEPATH PATH="$path" "$source/scripts/wine-run.sh" --prefix="$prefix" \
+     "$temporary/cfgsend.exe" --answer yes --timeout 120 "$queue;cfgpage-en.dll;0" 'examples\full.json') ||
+    rc=$?
+  # Once cfgsend has ended, the probe has its answer or never will.
+  for _ in $(seq 1 20); do
+    kill -0 "$probe" 2>/dev/null || break
+    sleep 0.25
+  done
+  kill "$probe" 2>/dev/null || true
+  wait "$probe" || true
+  image=$(tr -d '\r' <"$out/$case_name.image.txt")
+  echo "the utility ran from: $image"
+  check "the utility that ran is the unpacked one" \
+    test "${image,,}" == "$(windows_path "$temporary/cfgpage.exe" | tr '[:upper:]' '[:lower:]')"
+  check "cfgsend and the utility end with 0" test "$rc" -eq 0
+  check "the rendezvous key is gone" key_is_gone
+  if pdf=$(wait_for_new_pdf "$pdf_dir" "$before_files" 90); then
+    mv "$pdf" "$out/$case_name.pdf"
+    check "one print job" test "$(last_job_id "$queue")" -eq $((before_jobs + 1))
+    pdftotext -bbox "$out/$case_name.pdf" "$out/$case_name.words.html"
+    check "one page" grep -q '^Pages: *1$' <(pdfinfo "$out/$case_name.pdf")
+    check "the page has its title" grep -q '>Configuration<' "$out/$case_name.words.html"
+    check "the page has the host name row's value" grep -q '>WL40N-3A9E21<' "$out/$case_name.words.html"
+    pdftoppm -r 60 -png -singlefile "$out/$case_name.pdf" "$out/$case_name"
+  else
+    check "a PDF appears in $pdf_dir" false
+  fi
+}
+
 case $case_name in
   print-a4) run_print_case 49 A4 ;;
   print-letter) run_print_case 1 Letter ;;
+  print-german) run_print_case 49 A4 cfgsend ;;
+  package) run_package_case ;;
   decline)
     before_jobs=$(last_job_id "$queue")
     before_files=$(pdf_files "$pdf_dir")

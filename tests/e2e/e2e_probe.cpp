@@ -10,6 +10,11 @@
 //   e2e_probe rows MODULE             prints the layout rows 0 to 38 of a resource
 //                                     module, read from its row strings, one a line:
 //                                     row, shown, x, y, align and label, tab-separated
+//   e2e_probe strings MODULE ID...    prints the module's strings, one a line: id and
+//                                     text, tab-separated ("-" for a missing string)
+//   e2e_probe image SECONDS           waits for the window the rendezvous value names
+//                                     and prints the program file of its process
+// Texts are printed in UTF-8, as the PDF tools print the page's words.
 //   e2e_probe refusals UTILITY COMMAND_LINE RECORD
 //       starts the utility and sends it, in turn: a copy-data message without
 //       data, one with a record of 100 bytes, then the proper record; while
@@ -35,7 +40,7 @@ const DWORD kPollMs = 50;
 int usage()
 {
     fputs("usage: e2e_probe key | wait-confirm SECONDS | press yes|no | country [TEXT]\n"
-          "       e2e_probe rows MODULE\n"
+          "       e2e_probe rows MODULE | strings MODULE ID... | image SECONDS\n"
           "       e2e_probe refusals UTILITY COMMAND_LINE RECORD\n",
           stderr);
     return 2;
@@ -68,6 +73,24 @@ int country(int argc, char **argv)
                : 1;
 }
 
+// A string of the module in UTF-8; empty when there is none.
+std::string moduleString(HMODULE module, UINT id)
+{
+    wchar_t wide[512] = L"";
+    const int length = LoadStringW(module, id, wide, sizeof wide / sizeof wide[0]);
+    if (length <= 0)
+        return std::string();
+    char text[2048] = "";
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, text, sizeof text, nullptr,
+                                         nullptr);
+    return std::string(text, size > 0 ? size : 0);
+}
+
+HMODULE loadModule(const char *path)
+{
+    return LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+}
+
 // The eight numbers of a row string: runs of spaces and commas separate them.
 void rowNumbers(const char *text, long numbers[8])
 {
@@ -84,23 +107,62 @@ int rows(int argc, char **argv)
 {
     if (argc != 3)
         return usage();
-    HMODULE module = LoadLibraryExA(argv[2], nullptr,
-                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE module = loadModule(argv[2]);
     if (module == nullptr)
         return fail("the resource module cannot be loaded");
     for (int row = 0; row <= 38; ++row) {
-        char text[128] = "";
-        if (LoadStringA(module, IDS_LAYOUT_ROW_FIRST + row, text, sizeof text) <= 0)
+        const std::string text = moduleString(module, IDS_LAYOUT_ROW_FIRST + row);
+        if (text.empty())
             continue;
         long numbers[8] = {};
-        rowNumbers(text, numbers);
-        char label[128] = "";
-        LoadStringA(module, static_cast<UINT>(numbers[1]), label, sizeof label);
+        rowNumbers(text.c_str(), numbers);
+        const std::string label = moduleString(module, static_cast<UINT>(numbers[1]));
         printf("%d\t%ld\t%ld\t%ld\t%ld\t%s\n", row, numbers[0], numbers[3], numbers[4], numbers[5],
-               label);
+               label.c_str());
     }
     FreeLibrary(module);
     return 0;
+}
+
+int strings(int argc, char **argv)
+{
+    if (argc < 4)
+        return usage();
+    HMODULE module = loadModule(argv[2]);
+    if (module == nullptr)
+        return fail("the resource module cannot be loaded");
+    for (int i = 3; i < argc; ++i) {
+        const std::string text = moduleString(module, static_cast<UINT>(atoi(argv[i])));
+        printf("%s\t%s\n", argv[i], text.empty() ? "-" : text.c_str());
+    }
+    FreeLibrary(module);
+    return 0;
+}
+
+// The program file of the process whose window the rendezvous value names,
+// once there is one.
+int image(int argc, char **argv)
+{
+    if (argc != 3)
+        return usage();
+    const ULONGLONG limit = GetTickCount64() + static_cast<ULONGLONG>(atoi(argv[2])) * 1000;
+    for (;; Sleep(kPollMs)) {
+        if (HWND window = namedWindow()) {
+            HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processOf(window));
+            if (process == nullptr)
+                return fail("the window's process cannot be opened");
+            char path[MAX_PATH] = "";
+            DWORD size = sizeof path;
+            const BOOL named = QueryFullProcessImageNameA(process, 0, path, &size);
+            CloseHandle(process);
+            if (!named)
+                return fail("the window's process has no program file");
+            printf("%s\n", path);
+            return 0;
+        }
+        if (GetTickCount64() >= limit)
+            return fail("no window named by the rendezvous value");
+    }
 }
 
 // Sends one copy-data message and reports whether it came back within
@@ -257,6 +319,10 @@ int main(int argc, char **argv)
         return country(argc, argv);
     if (command == "rows")
         return rows(argc, argv);
+    if (command == "strings")
+        return strings(argc, argv);
+    if (command == "image")
+        return image(argc, argv);
     if (command == "refusals")
         return refusals(argc, argv);
     return usage();
