@@ -119,10 +119,11 @@ void runLayout()
 
 void runTextFormat(const StringTable &table, const uint8_t *data, size_t size)
 {
-    int64_t number = 0;
+    uint64_t bits = 0;
     for (size_t i = 0; i < size && i < 8; ++i)
-        number = number << 8 | data[i];
-    const FormatArg args[3] = {numberArg(number), textArg("text"), numberArg(-number)};
+        bits = bits << 8 | data[i];
+    const FormatArg args[3] = {numberArg(static_cast<int64_t>(bits)), textArg("text"),
+                               numberArg(static_cast<int64_t>(0 - bits))};
     for (const auto &entry : table) {
         const char *format = entry.second.c_str();
         for (size_t count = 0; count <= 3; ++count) {
