@@ -230,6 +230,31 @@ void expectSameEvents(const Events &gdi, const Events &recorded)
     EXPECT_EQ(gdi.size(), recorded.size());
 }
 
+// Draws the printed page of an A4 sheet at 300 dpi into an enhanced metafile
+// and on the recording surface, and checks that the two agree call for call.
+// Hands back the metafile's events.
+Events expectPrinterPageMatchesRecording(RecordingSurface &recording)
+{
+    HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NE(dc, nullptr);
+    if (dc == nullptr)
+        return {};
+    SizedGdiSurface surface(dc, 2479, 3508);
+    drawPage(surface, 1);
+    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    EXPECT_NE(metafile, nullptr);
+    if (metafile == nullptr)
+        return {};
+
+    recording.width = 2479;
+    recording.height = 3508;
+    drawPage(recording, 1);
+    const Events gdi = metafileEvents(metafile);
+    DeleteEnhMetaFile(metafile);
+    expectSameEvents(gdi, recordedEvents(recording));
+    return gdi;
+}
+
 class GdiPageTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -274,20 +299,8 @@ TEST_F(GdiPageTest, PrinterPageOfA4At300DotsPerInch)
     for (int network : {1, 0}) {
         SCOPED_TRACE(network);
         networkShown = network;
-        HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(dc, nullptr);
-        SizedGdiSurface surface(dc, 2479, 3508);
-        drawPage(surface, 1);
-        HENHMETAFILE metafile = CloseEnhMetaFile(dc);
-        ASSERT_NE(metafile, nullptr);
-
         RecordingSurface recording;
-        recording.width = 2479;
-        recording.height = 3508;
-        drawPage(recording, 1);
-        const Events gdi = metafileEvents(metafile), recorded = recordedEvents(recording);
-        DeleteEnhMetaFile(metafile);
-        expectSameEvents(gdi, recorded);
+        const Events gdi = expectPrinterPageMatchesRecording(recording);
 
         const std::string notice = "text 1316 1037 The network interface is disabled.";
         EXPECT_EQ(std::count(gdi.begin(), gdi.end(), notice), network ? 0 : 1);
@@ -379,20 +392,8 @@ protected:
 
 TEST_F(ModulePageTest, PrinterPageOfA4MatchesTheRecording)
 {
-    HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(dc, nullptr);
-    SizedGdiSurface surface(dc, 2479, 3508);
-    drawPage(surface, 1);
-    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
-    ASSERT_NE(metafile, nullptr);
-
     RecordingSurface recording;
-    recording.width = 2479;
-    recording.height = 3508;
-    drawPage(recording, 1);
-    const Events gdi = metafileEvents(metafile), recorded = recordedEvents(recording);
-    DeleteEnhMetaFile(metafile);
-    expectSameEvents(gdi, recorded);
+    expectPrinterPageMatchesRecording(recording);
     EXPECT_GT(recording.visibleTexts().size(), 60u);
 }
 
