@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "content/layout_table.h"
+#include "content/page_job.h"
 #include "content/status_record.h"
 #include "content/string_table.h"
 #include "content/text_format.h"
 #include "content/value_format.h"
 #include "resource_ids.h"
-#include "shell/shell_state.h"
 
 namespace {
 
@@ -66,52 +66,52 @@ void checkValue(const char *out, const char *what)
     check(boundedLength(out, kValueTextSize) < kValueTextSize, what);
 }
 
-void runFormatters()
+void runFormatters(PageJob &job)
 {
     char out[kValueTextSize];
     for (int selector = -1; selector <= 13; ++selector) {
-        formatPaperValue(selector, out);
+        formatPaperValue(job, selector, out);
         checkValue(out, "paper value");
     }
     for (int selector = -1; selector <= 8; ++selector) {
-        formatTrayState(selector, out);
+        formatTrayState(job, selector, out);
         checkValue(out, "tray state");
-        formatFlagState(selector, out);
+        formatFlagState(job, selector, out);
         checkValue(out, "flag state");
     }
-    formatOptionA(out);
+    formatOptionA(job, out);
     checkValue(out, "option A");
-    formatOptionB(out);
+    formatOptionB(job, out);
     checkValue(out, "option B");
-    formatNetValue(2, out);
+    formatNetValue(job, 2, out);
     checkValue(out, "speed");
-    formatNetValue(1, out);
+    formatNetValue(job, 1, out);
     checkValue(out, "network word");
-    check(networkShown == ((statusRecord->netFlags & 0x80) ? 1 : 0), "networkShown");
-    formatCapacity(out);
+    check(job.networkShown == ((job.statusRecord->netFlags & 0x80) ? 1 : 0), "networkShown");
+    formatCapacity(job, out);
     checkValue(out, "capacity");
     for (int kind = -1; kind <= 13; ++kind) {
         for (size_t cap : {size_t{64}, size_t{1}, size_t{5}}) {
             std::vector<char> fileText(cap);
-            formatFileKind(kind, fileText.data(), cap);
+            formatFileKind(job, kind, fileText.data(), cap);
             check(boundedLength(fileText.data(), cap) < cap, "file kind");
         }
     }
 }
 
-void runLayout()
+void runLayout(PageJob &job)
 {
-    loadLayoutTable();
+    loadLayoutTable(job);
     for (int n = 0; n < kLayoutRowCount; ++n) {
-        const LayoutRow &row = layoutTable.rows[n];
+        const LayoutRow &row = job.layoutTable.rows[n];
         check(boundedLength(row.label, kLabelSize) < kLabelSize, "label");
         check(row.value[0] == '\0', "value after loading");
-        if (n == 35 || n == 36 || n >= kLoadedRowCount || isRowSkipped(n, modelVariant))
+        if (n == 35 || n == 36 || n >= kLoadedRowCount || isRowSkipped(n, job.modelVariant))
             check(row.shown == 0 && row.labelId == 0 && row.label[0] == '\0', "row not loaded");
         check(row.shown != 5, "shown 5");
     }
     for (int n = -1; n <= kLayoutRowCount; ++n) {
-        const bool visible = isRowVisible(n);
+        const bool visible = isRowVisible(job, n);
         if (n < 3 || n == 19 || n >= kLayoutRowCount)
             check(!visible, "visibility");
     }
@@ -261,7 +261,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The rest: model variant and strings.
     const uint8_t *rest = data + recordSize;
     size_t restSize = size - recordSize;
-    modelVariant = restSize > 0 ? static_cast<int8_t>(rest[0]) : 0;
+    PageJob job;
+    job.modelVariant = restSize > 0 ? static_cast<int8_t>(rest[0]) : 0;
     StringTable table;
     for (size_t at = 1; at + 2 <= restSize;) {
         const unsigned id = kStringIds[rest[at] % kStringIds.size()];
@@ -273,13 +274,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         at += length;
     }
 
-    useStringTable(&table);
-    statusRecord = &record;
-    networkShown = 1;
-    runFormatters();
-    runLayout();
+    const TableTexts texts(table);
+    job.texts = &texts;
+    job.statusRecord = &record;
+    runFormatters(job);
+    runLayout(job);
     runTextFormat(table, rest, restSize);
-    statusRecord = nullptr;
-    useStringTable(nullptr);
     return 0;
 }

@@ -2,12 +2,9 @@
 
 #include <cstring>
 
+#include "content/page_job.h"
 #include "content/resource_text.h"
 #include "content/text_format.h"
-#include "content/value_format.h"
-#include "shell/shell_state.h"
-
-LayoutTable layoutTable;
 
 namespace {
 
@@ -53,14 +50,16 @@ bool isRowSkipped(int n, int32_t variant)
     return false;
 }
 
-void loadLayoutTable()
+void loadLayoutTable(PageJob &job)
 {
+    LayoutTable &layoutTable = job.layoutTable;
     std::memset(&layoutTable, 0, sizeof layoutTable);
     for (int n = 0; n < kLoadedRowCount; ++n) {
-        if (n == 35 || n == 36 || isRowSkipped(n, modelVariant))
+        if (n == 35 || n == 36 || isRowSkipped(n, job.modelVariant))
             continue;
         char text[kRowStringLimit];
-        if (loadResourceString(static_cast<unsigned>(kFirstRowString + n), text, kRowStringLimit) == 0)
+        if (loadResourceString(job.texts, static_cast<unsigned>(kFirstRowString + n), text,
+                               kRowStringLimit) == 0)
             return;
 
         int32_t numbers[8] = {};
@@ -71,7 +70,7 @@ void loadLayoutTable()
         if (count < 2)
             return;
         row.labelId = numbers[1];
-        loadResourceString(static_cast<unsigned>(row.labelId), row.label, kLabelSize);
+        loadResourceString(job.texts, static_cast<unsigned>(row.labelId), row.label, kLabelSize);
 
         int32_t *const rest[6] = {&row.param3, &row.x, &row.y, &row.align, &row.param7, &row.param8};
         for (int k = 0; k < 6; ++k) {
@@ -82,13 +81,13 @@ void loadLayoutTable()
     }
 }
 
-bool isRowVisible(int n)
+bool isRowVisible(const PageJob &job, int n)
 {
     if (n < 3 || n >= kLayoutRowCount || n == 19)
         return false;
-    if (layoutTable.rows[n].shown == 0)
+    if (job.layoutTable.rows[n].shown == 0)
         return false;
-    if (networkShown == 0 && n >= 28 && n <= 34)
+    if (job.networkShown == 0 && n >= 28 && n <= 34)
         return false;
-    return !isRowSkipped(n, modelVariant);
+    return !isRowSkipped(n, job.modelVariant);
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct PageJob;
+
 enum {
     kLayoutRowCount = 55,
     kLoadedRowCount = 39,
@@ -30,8 +32,6 @@ struct LayoutTable {
     LayoutRow rows[kLayoutRowCount];
 };
 
-extern LayoutTable layoutTable;
-
 // Reads the numbers of a row string: separators are runs of spaces and commas;
 // each token is read with parseDecimal. Fills up to eight numbers and returns
 // how many were present.
@@ -40,9 +40,10 @@ int parseRowNumbers(const char *text, int32_t numbers[8]);
 // Whether the model variant leaves row `n` out (neither loaded nor drawn).
 bool isRowSkipped(int n, int32_t variant);
 
-// Empties the table and loads rows 0 to 38 for the current modelVariant.
-void loadLayoutTable();
+// Empties the job's table and loads rows 0 to 38 from its texts for its
+// modelVariant.
+void loadLayoutTable(PageJob &job);
 
 // Whether row `n` is drawn: 3 to 54, shown, not 19, network rows only while
 // networkShown, and not left out by the model variant.
-bool isRowVisible(int n);
+bool isRowVisible(const PageJob &job, int n);

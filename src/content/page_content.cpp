@@ -3,35 +3,19 @@
 #include <cstring>
 
 #include "content/layout_table.h"
+#include "content/page_job.h"
 #include "content/resource_text.h"
 #include "content/status_record.h"
 #include "content/text_format.h"
 #include "content/value_format.h"
 #include "resource_ids.h"
 
-PageTexts pageTexts;
-
-// Copies `text` into `out` (capacity `cap`), cut to cap - 1 characters.
-static void copyCut(char *out, size_t cap, const char *text, size_t textSize)
-{
-    size_t n = strnlen(text, textSize);
-    if (n > cap - 1)
-        n = cap - 1;
-    memcpy(out, text, n);
-    memset(out + n, 0, cap - n);
-}
-
 template <size_t N>
-static void loadPageText(char (&out)[N], unsigned id)
+static void loadPageText(const TextSource *texts, char (&out)[N], unsigned id)
 {
     char text[kPageStringLimit];
-    loadResourceString(id, text, sizeof text);
-    copyCut(out, N, text, sizeof text);
-}
-
-static char *rowValue(int row)
-{
-    return layoutTable.rows[row].value;
+    loadResourceString(texts, id, text);
+    copyText(out, N, text, sizeof text);
 }
 
 // "%3d.%3d.%3d.%3d" from the address bytes, the byte at the highest offset
@@ -43,40 +27,42 @@ static void formatAddress(const uint8_t address[4], char *out)
     formatText(out, kRowValueSize, "%3d.%3d.%3d.%3d", args, 4);
 }
 
-static void buildPageTexts(const StatusRecord &record)
+static void buildPageTexts(const TextSource *texts, const StatusRecord &record,
+                           PageTexts &pageTexts)
 {
-    loadPageText(pageTexts.titleText, IDS_TITLE);
+    loadPageText(texts, pageTexts.titleText, IDS_TITLE);
 
     char format[kPageStringLimit];
-    loadResourceString(IDS_MODEL_FORMAT, format, sizeof format);
+    loadResourceString(texts, IDS_MODEL_FORMAT, format);
     const FormatArg name = textArg(record.deviceName);
     formatText(pageTexts.modelText, sizeof pageTexts.modelText, format, &name, 1);
 
-    loadPageText(pageTexts.infoText1, IDS_INFO1);
-    loadPageText(pageTexts.infoText2, IDS_INFO2);
-    loadPageText(pageTexts.infoText3, IDS_INFO3);
-    loadPageText(pageTexts.infoText4, IDS_INFO4);
-    loadPageText(pageTexts.sectionText1, IDS_SECTION1);
-    loadPageText(pageTexts.sectionText2, IDS_SECTION2);
-    loadPageText(pageTexts.sectionText3, IDS_SECTION3);
-    loadPageText(pageTexts.sectionText4, IDS_SECTION4);
+    loadPageText(texts, pageTexts.infoText1, IDS_INFO1);
+    loadPageText(texts, pageTexts.infoText2, IDS_INFO2);
+    loadPageText(texts, pageTexts.infoText3, IDS_INFO3);
+    loadPageText(texts, pageTexts.infoText4, IDS_INFO4);
+    loadPageText(texts, pageTexts.sectionText1, IDS_SECTION1);
+    loadPageText(texts, pageTexts.sectionText2, IDS_SECTION2);
+    loadPageText(texts, pageTexts.sectionText3, IDS_SECTION3);
+    loadPageText(texts, pageTexts.sectionText4, IDS_SECTION4);
 }
 
-void padHeading(int row)
+void padHeading(PageJob &job, int row)
 {
-    LayoutRow &r = layoutTable.rows[row];
-    loadResourceString(static_cast<unsigned>(r.labelId), r.label, kPageStringLimit);
+    LayoutRow &r = job.layoutTable.rows[row];
+    loadResourceString(job.texts, static_cast<unsigned>(r.labelId), r.label, kPageStringLimit);
     size_t n = strnlen(r.label, sizeof r.label);
     for (; n < kHeadingWidth; ++n)
         r.label[n] = ' ';
     r.label[n] = '\0';
 }
 
-bool buildPageContent()
+bool buildPageContent(PageJob &job)
 {
-    const StatusRecord &record = *statusRecord;
+    const StatusRecord &record = *job.statusRecord;
+    auto rowValue = [&job](int row) { return job.layoutTable.rows[row].value; };
 
-    buildPageTexts(record);
+    buildPageTexts(job.texts, record, job.pageTexts);
 
     // Row 3: the default paper source names trays 1 to 4 as 2 to 5.
     if (record.defaultSource >= 2 && record.defaultSource <= 5) {
@@ -86,34 +72,34 @@ bool buildPageContent()
         rowValue(3)[0] = '\0';
     }
 
-    padHeading(4);
+    padHeading(job, 4);
     for (int tray = 1; tray <= 4; ++tray)
-        formatPaperValue(tray, rowValue(4 + tray));       // rows 5 to 8
-    padHeading(9);
-    formatPaperValue(5, rowValue(10));
-    padHeading(11);
-    formatPaperValue(11, rowValue(12));
-    formatPaperValue(12, rowValue(13));
-    padHeading(14);
+        formatPaperValue(job, tray, rowValue(4 + tray));       // rows 5 to 8
+    padHeading(job, 9);
+    formatPaperValue(job, 5, rowValue(10));
+    padHeading(job, 11);
+    formatPaperValue(job, 11, rowValue(12));
+    formatPaperValue(job, 12, rowValue(13));
+    padHeading(job, 14);
     for (int selector = 0; selector < 4; ++selector)
-        formatTrayState(selector, rowValue(15 + selector));  // rows 15 to 18
+        formatTrayState(job, selector, rowValue(15 + selector));  // rows 15 to 18
     for (int selector = 4; selector < 8; ++selector)
-        formatTrayState(selector, rowValue(16 + selector));  // rows 20 to 23
-    formatOptionA(rowValue(24));
-    formatFlagState(3, rowValue(25));
-    formatFlagState(2, rowValue(26));
-    formatOptionB(rowValue(27));
+        formatTrayState(job, selector, rowValue(16 + selector));  // rows 20 to 23
+    formatOptionA(job, rowValue(24));
+    formatFlagState(job, 3, rowValue(25));
+    formatFlagState(job, 2, rowValue(26));
+    formatOptionB(job, rowValue(27));
 
     formatAddress(record.address1, rowValue(28));
     formatAddress(record.address2, rowValue(29));
     formatAddress(record.address3, rowValue(30));
 
-    formatNetValue(1, rowValue(31));  // sets networkShown for this page
-    formatNetValue(2, rowValue(32));
+    formatNetValue(job, 1, rowValue(31));  // sets networkShown for this page
+    formatNetValue(job, 2, rowValue(32));
 
-    copyCut(rowValue(33), kRowValueSize, record.netIdText, sizeof record.netIdText);
-    copyCut(rowValue(34), kRowValueSize, record.netNameText, sizeof record.netNameText);
-    copyCut(rowValue(37), kRowValueSize, record.row37Text, sizeof record.row37Text);
-    formatCapacity(rowValue(38));
+    copyText(rowValue(33), kRowValueSize, record.netIdText, sizeof record.netIdText);
+    copyText(rowValue(34), kRowValueSize, record.netNameText, sizeof record.netNameText);
+    copyText(rowValue(37), kRowValueSize, record.row37Text, sizeof record.row37Text);
+    formatCapacity(job, rowValue(38));
     return true;
 }

@@ -22,13 +22,14 @@ struct PageTexts {
     char sectionText4[32];
 };
 
-extern PageTexts pageTexts;
+struct PageJob;
 
-// Builds the page texts and the row values of the layout table from
+// Builds the job's page texts and the row values of its layout table from its
 // statusRecord, pads the heading labels and sets networkShown (while row 31
-// is built). Run after loadLayoutTable. Always returns true.
-bool buildPageContent();
+// is built). Run after loadLayoutTable, with a record taken. Always returns
+// true.
+bool buildPageContent(PageJob &job);
 
 // Reads row `row`'s label string again and pads it with spaces to 31
 // characters; a label of 31 characters or more stays as it is.
-void padHeading(int row);
+void padHeading(PageJob &job, int row);

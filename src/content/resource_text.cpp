@@ -2,22 +2,15 @@
 
 #include <cstring>
 
-static StringLoader stringLoader = nullptr;
-
-void setStringLoader(StringLoader loader)
-{
-    stringLoader = loader;
-}
-
-int loadResourceString(unsigned id, char *buffer, int limit)
+int loadResourceString(const TextSource *source, unsigned id, char *buffer, int limit)
 {
     if (buffer == nullptr || limit < 1)
         return 0;
     buffer[0] = '\0';
-    if (stringLoader == nullptr)
+    if (source == nullptr)
         return 0;
-    int count = stringLoader(id, buffer, limit);
-    // Whatever the loader reports, the text ends inside the buffer.
+    int count = source->loadString(id, buffer, limit);
+    // Whatever the source reports, the text ends inside the buffer.
     if (count < 0)
         count = 0;
     if (count > limit - 1)

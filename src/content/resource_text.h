@@ -1,19 +1,27 @@
-// Every text the user sees comes from the resource module's string table.
-// It is read through one function with an explicit limit: on Windows the
-// loader is LoadStringA on the resource module, in native tests an in-memory
-// string table.
+// Every text the user sees comes from the resource module's string table. It
+// is read through one function with an explicit limit: on Windows the source
+// is the module's string table read with LoadStringA, in native tests an
+// in-memory table.
 #pragma once
 
-#include <cstddef>
+// Where the texts come from.
+class TextSource {
+public:
+    virtual ~TextSource() {}
+    // Copies string `id` into `buffer`, at most `limit` - 1 characters, and
+    // terminates it. Returns the number of characters copied; a missing string
+    // gives 0 and an empty text.
+    virtual int loadString(unsigned id, char *buffer, int limit) const = 0;
+};
 
-// Copies string `id` into `buffer`, at most `limit` - 1 characters, and
-// terminates it. Returns the number of characters copied; a missing string
-// gives 0 and an empty text.
-typedef int (*StringLoader)(unsigned id, char *buffer, int limit);
+// Reads string `id` from `source` with the given limit (characters including
+// the terminator). With no source, or a missing string, the text is empty.
+// `limit` below 1 writes nothing and returns 0. Returns the text's length.
+int loadResourceString(const TextSource *source, unsigned id, char *buffer, int limit);
 
-void setStringLoader(StringLoader loader);
-
-// Reads string `id` with the given limit (characters including the
-// terminator). With no loader, or a missing string, the text is empty.
-// `limit` below 1 writes nothing and returns 0.
-int loadResourceString(unsigned id, char *buffer, int limit);
+// The same into a fixed buffer, whose size is the limit.
+template <int N>
+int loadResourceString(const TextSource *source, unsigned id, char (&buffer)[N])
+{
+    return loadResourceString(source, id, buffer, N);
+}

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-const StatusRecord *statusRecord = nullptr;
-
 namespace {
 
 // Field offsets inside the 824-byte block. Offsets 0-3, 102-105 and 141 are
@@ -29,7 +27,6 @@ enum : size_t {
     kOffNetNameText = 142,
     kFileNameSize = 64,
     kFileKindOffset = 64,
-    kLastFileKind = 12,
 };
 
 uint32_t readLe32(const uint8_t *p)
@@ -107,7 +104,7 @@ bool decodeStatusRecord(const void *data, size_t size, StatusRecord *out)
             const uint8_t *entry = b + kFilesOffset + kFileEntrySize * i;
             FileEntry &file = out->files[i];
             file.kind = entry[kFileKindOffset];
-            if (file.kind > kLastFileKind)
+            if (endsFileList(file.kind))
                 break;
             readText(file.name, entry, kFileNameSize);
         }
@@ -148,7 +145,7 @@ int listedFileCount(const StatusRecord &record)
     if (!(record.flags & kFlagFileList))
         return 0;
     int count = 0;
-    while (count < static_cast<int>(kFileEntryCount) && record.files[count].kind <= kLastFileKind)
+    while (count < static_cast<int>(kFileEntryCount) && !endsFileList(record.files[count].kind))
         ++count;
     return count;
 }

@@ -59,9 +59,10 @@ bool decodeStatusRecord(const void *data, size_t size, StatusRecord *out);
 // with NULs to the end of their fields.
 void encodeStatusRecord(const StatusRecord &record, uint8_t out[kStatusRecordSize]);
 
-// Entries of the file list: 0 when `flags` bit 0 is clear, else the entries
-// before the first whose kind is above 12, at most ten.
-int listedFileCount(const StatusRecord &record);
+// Kinds 0 to 12 name a file's contents; any higher kind ends the file list.
+enum : uint8_t { kLastFileKind = 12 };
+inline bool endsFileList(uint8_t kind) { return kind > kLastFileKind; }
 
-// The record being handled; every reader of the record reads through it.
-extern const StatusRecord *statusRecord;
+// Entries of the file list: 0 when `flags` bit 0 is clear, else the entries
+// before the first whose kind ends the list, at most ten.
+int listedFileCount(const StatusRecord &record);

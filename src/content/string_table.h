@@ -5,8 +5,18 @@
 #include <map>
 #include <string>
 
+#include "content/resource_text.h"
+
 typedef std::map<unsigned, std::string> StringTable;
 
-// Makes `table` the source of loadResourceString; null removes it. The table
-// must outlive its use.
-void useStringTable(const StringTable *table);
+// Reads texts from a StringTable, as the system's string loader reads them
+// from a module: at most limit - 1 characters, always terminated. The table
+// must outlive the source.
+class TableTexts : public TextSource {
+public:
+    explicit TableTexts(const StringTable &table) : table_(table) {}
+    int loadString(unsigned id, char *buffer, int limit) const override;
+
+private:
+    const StringTable &table_;
+};

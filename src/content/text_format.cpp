@@ -245,3 +245,15 @@ int32_t parseDecimal(const char *text, const char **end)
         return static_cast<int32_t>(-magnitude);
     return magnitude > INT32_MAX ? INT32_MAX : static_cast<int32_t>(magnitude);
 }
+
+void copyText(char *out, size_t cap, const char *text, size_t textSize)
+{
+    if (out == nullptr || cap == 0)
+        return;
+    size_t n = text != nullptr ? strnlen(text, textSize) : 0;
+    if (n > cap - 1)
+        n = cap - 1;
+    if (n > 0)
+        std::memcpy(out, text, n);
+    std::memset(out + n, 0, cap - n);
+}

@@ -24,6 +24,11 @@ inline FormatArg textArg(const char *s) { return FormatArg{FormatArg::Text, 0, s
 // something not listed, yields the empty text and returns false.
 bool formatText(char *out, size_t cap, const char *format, const FormatArg *args, size_t count);
 
+// Copies `text` into `out` (capacity `cap` bytes, terminator included), cut
+// to cap - 1 characters; reads no further than `textSize` bytes of `text`, so a
+// field without its terminator is cut at its end. The rest of `out` is zeroed.
+void copyText(char *out, size_t cap, const char *text, size_t textSize = SIZE_MAX);
+
 // The usual decimal conversion: leading white space skipped, an optional sign,
 // then decimal digits up to the first other character; no digits gives 0.
 // Values beyond the 32-bit signed range saturate. `end`, when given, receives

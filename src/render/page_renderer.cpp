@@ -5,12 +5,12 @@
 
 #include "content/layout_table.h"
 #include "content/page_content.h"
+#include "content/page_job.h"
 #include "content/resource_text.h"
 #include "content/status_record.h"
 #include "content/text_format.h"
 #include "content/value_format.h"
 #include "resource_ids.h"
-#include "shell/shell_state.h"
 
 namespace {
 
@@ -19,10 +19,8 @@ const char kPageFace[] = "Arial";
 enum {
     kNoticeLimit = 100,
     kFileKindTextSize = 64,
-    kLastFileKind = 12,
     kFileListTop = 362,
     kFileListStep = 7,
-    kFileListEnd = 432,
     kFileHeaderY = 355,
     kFirstDrawnRow = 3,
     kLastDrawnRow = 54,
@@ -90,15 +88,12 @@ void drawBorder(PagePen &pen)
     pen.lineTo(20, 30);
 }
 
-void drawFileList(PagePen &pen, const StatusRecord &record)
+void drawFileList(PagePen &pen, const PageJob &job, const StatusRecord &record)
 {
-    if (!(record.flags & kFlagFileList))
-        return;
-    for (int i = 0; i < static_cast<int>(kFileEntryCount); ++i) {
+    const int count = listedFileCount(record);
+    for (int i = 0; i < count; ++i) {
         const FileEntry &entry = record.files[i];
         const int y = kFileListTop + kFileListStep * i;
-        if (entry.kind > kLastFileKind || y >= kFileListEnd)
-            break;
         if (i == 0) {
             pen.text(80, kFileHeaderY, "ID");
             pen.text(180, kFileHeaderY, "File Name");
@@ -115,7 +110,7 @@ void drawFileList(PagePen &pen, const StatusRecord &record)
         pen.text(180, y, name);
 
         char kind[kFileKindTextSize];
-        formatFileKind(entry.kind, kind, sizeof kind);
+        formatFileKind(job, entry.kind, kind, sizeof kind);
         pen.text(420, y, kind);
     }
 }
@@ -129,67 +124,66 @@ unsigned textAlignFor(int32_t align)
     return kAlignLeft;
 }
 
-void drawRows(PageSurface &surface, PagePen &pen)
+void drawRows(PageSurface &surface, PagePen &pen, const PageJob &job)
 {
     for (int n = kFirstDrawnRow; n <= kLastDrawnRow; ++n) {
-        if (!isRowVisible(n))
+        if (!isRowVisible(job, n))
             continue;
-        const LayoutRow &row = layoutTable.rows[n];
+        const LayoutRow &row = job.layoutTable.rows[n];
         surface.setTextAlign(textAlignFor(row.align));
         pen.text(row.x, row.y, row.label);
         pen.text(row.x <= kValueColumnSplit ? 180 : 420, row.y, row.value);
     }
 }
 
-void drawPageWith(PageSurface &surface, const PageScale &scale, const PageFonts &fonts)
+void drawPageWith(PageSurface &surface, const PageJob &job, const PageScale &scale,
+                  const PageFonts &fonts)
 {
+    const PageTexts &texts = job.pageTexts;
     PagePen pen(surface, scale);
     drawBorder(pen);
 
-    PageFont font = createPageFont(surface, kPageFace, fontUnits(scaleGridY(scale, 13)),
-                                   fonts.titleWidth, 800);
-    surface.setTextAlign(kAlignLeft);
-    pen.text(50, 45, pageTexts.titleText);
-    surface.setTextAlign(kAlignRight);
-    pen.text(550, 45, pageTexts.modelText);
-    releasePageFont(surface, font);
+    {
+        PageFont font(surface, kPageFace, fontUnits(scaleGridY(scale, 13)), fonts.titleWidth, 800);
+        surface.setTextAlign(kAlignLeft);
+        pen.text(50, 45, texts.titleText);
+        surface.setTextAlign(kAlignRight);
+        pen.text(550, 45, texts.modelText);
+    }
+    {
+        PageFont font(surface, kPageFace, fontUnits(scaleGridY(scale, 11)), fonts.infoWidth, 600);
+        surface.setTextAlign(kAlignLeft);
+        pen.text(55, 75, texts.infoText1);
+        pen.text(55, 100, texts.infoText2);
+        pen.text(55, 122, texts.infoText3);
+        pen.text(330, 122, texts.infoText4);
+    }
+    {
+        PageFont font(surface, kPageFace, fontUnits(scaleGridY(scale, 10)), fonts.sectionWidth,
+                      500);
+        pen.text(70, 132, texts.sectionText1);
+        pen.text(70, 289, texts.sectionText2);
+        pen.text(70, 323, texts.sectionText3);
+        pen.text(70, 345, texts.sectionText4);
+    }
 
-    font = createPageFont(surface, kPageFace, fontUnits(scaleGridY(scale, 11)),
-                          fonts.infoWidth, 600);
-    surface.setTextAlign(kAlignLeft);
-    pen.text(55, 75, pageTexts.infoText1);
-    pen.text(55, 100, pageTexts.infoText2);
-    pen.text(55, 122, pageTexts.infoText3);
-    pen.text(330, 122, pageTexts.infoText4);
-    releasePageFont(surface, font);
-
-    font = createPageFont(surface, kPageFace, fontUnits(scaleGridY(scale, 10)),
-                          fonts.sectionWidth, 500);
-    pen.text(70, 132, pageTexts.sectionText1);
-    pen.text(70, 289, pageTexts.sectionText2);
-    pen.text(70, 323, pageTexts.sectionText3);
-    pen.text(70, 345, pageTexts.sectionText4);
-    releasePageFont(surface, font);
-
-    font = createPageFont(surface, fonts.bodyFace, fonts.bodyHeight, fonts.bodyWidth,
-                          fonts.bodyWeight);
+    PageFont font(surface, fonts.bodyFace, fonts.bodyHeight, fonts.bodyWidth, fonts.bodyWeight);
     surface.setTextColor(0);
     surface.setBkMode(kBkTransparent);
-    if (statusRecord != nullptr)
-        drawFileList(pen, *statusRecord);
+    if (job.statusRecord != nullptr)
+        drawFileList(pen, job, *job.statusRecord);
     surface.setMapMode(kMapText);
     pen.text(80, 254, "Duplex");
-    if (networkShown == 0) {
+    if (job.networkShown == 0) {
         char notice[kNoticeLimit];
-        loadResourceString(IDS_NETWORK_NOTICE, notice, sizeof notice);
+        loadResourceString(job.texts, IDS_NETWORK_NOTICE, notice);
         pen.text(340, 142, notice);
     }
-    drawRows(surface, pen);
-    releasePageFont(surface, font);
+    drawRows(surface, pen, job);
 }
 
-// The first entry of the group for screenWidth.
-int bodyFontGroup()
+// The first entry of the group for the screen width.
+int bodyFontGroup(int16_t screenWidth)
 {
     if (screenWidth >= 1024)
         return 0;
@@ -230,27 +224,29 @@ int16_t scaleGridY(const PageScale &scale, int32_t gy)
     return truncToInt16(gy * scale.y);
 }
 
-const BodyFontRule *chooseBodyFont()
+const BodyFontRule *chooseBodyFont(int16_t screenWidth, int16_t windowWidth)
 {
-    for (const BodyFontRule *rule = &bodyFontTable[bodyFontGroup()]; rule->screenClass != 0; ++rule) {
+    for (const BodyFontRule *rule = &bodyFontTable[bodyFontGroup(screenWidth)];
+         rule->screenClass != 0; ++rule) {
         if (rule->fromWindowWidth <= windowWidth)
             return rule;
     }
     return nullptr;
 }
 
-const BodyFontRule *screenBodyFont()
+const BodyFontRule *screenBodyFont(int16_t screenWidth, int16_t windowWidth)
 {
-    if (const BodyFontRule *rule = chooseBodyFont())
+    if (const BodyFontRule *rule = chooseBodyFont(screenWidth, windowWidth))
         return rule;
-    const BodyFontRule *rule = &bodyFontTable[bodyFontGroup()];
+    const BodyFontRule *rule = &bodyFontTable[bodyFontGroup(screenWidth)];
     while (rule[1].screenClass != 0)
         ++rule;
     return rule;
 }
 
-PageFont createPageFont(PageSurface &surface, const char *face, uint16_t height, uint16_t width,
-                        uint16_t weight)
+PageFont::PageFont(PageSurface &surface, const char *face, uint16_t height, uint16_t width,
+                   uint16_t weight)
+    : surface_(surface)
 {
     FontRequest request;
     request.height = height;
@@ -258,27 +254,26 @@ PageFont createPageFont(PageSurface &surface, const char *face, uint16_t height,
     request.weight = weight;
     strncpy(request.face, face, sizeof request.face - 1);
 
-    PageFont font = {surface.createFont(request), nullptr};
-    if (font.font != nullptr)
-        font.previous = surface.selectObject(font.font);
-    return font;
+    font_ = surface.createFont(request);
+    if (font_ != nullptr)
+        previous_ = surface.selectObject(font_);
 }
 
-void releasePageFont(PageSurface &surface, const PageFont &font)
+PageFont::~PageFont()
 {
-    if (font.font == nullptr)
+    if (font_ == nullptr)
         return;
-    surface.selectObject(font.previous);
-    surface.deleteObject(font.font);
+    surface_.selectObject(previous_);
+    surface_.deleteObject(font_);
 }
 
-void drawScreenPage(PageSurface &surface)
+void drawScreenPage(PageSurface &surface, const PageJob &job, const PreviewWindow &preview)
 {
-    surface.fillClientWhite(mainWindow);
-    const PageScale scale = pageScale(windowWidth, windowHeight);
+    surface.fillClientWhite(preview.window);
+    const PageScale scale = pageScale(preview.windowWidth, preview.windowHeight);
 
-    const bool wider = windowWidth > initialWindowWidth;
-    const BodyFontRule *body = screenBodyFont();
+    const bool wider = preview.windowWidth > preview.initialWindowWidth;
+    const BodyFontRule *body = screenBodyFont(preview.screenWidth, preview.windowWidth);
     const PageFonts fonts = {
         static_cast<uint16_t>(wider ? 10 : 9),
         static_cast<uint16_t>(wider ? 10 : 8),
@@ -288,10 +283,10 @@ void drawScreenPage(PageSurface &surface)
         body->charWidth,
         body->weight,
     };
-    drawPageWith(surface, scale, fonts);
+    drawPageWith(surface, job, scale, fonts);
 }
 
-void drawPrinterPage(PageSurface &surface)
+void drawPrinterPage(PageSurface &surface, const PageJob &job)
 {
     const int width = surface.deviceCaps(kHorzRes);
     const int height = surface.deviceCaps(kVertRes);
@@ -304,13 +299,14 @@ void drawPrinterPage(PageSurface &surface)
         fontUnits(scaleGridX(scale, 4)),
         400,
     };
-    drawPageWith(surface, scale, fonts);
+    drawPageWith(surface, job, scale, fonts);
 }
 
-void drawPage(PageSurface &surface, int forPrinter)
+void drawPage(PageSurface &surface, const PageJob &job, const PreviewWindow &preview,
+              int forPrinter)
 {
     if (forPrinter == 1)
-        drawPrinterPage(surface);
+        drawPrinterPage(surface, job);
     else
-        drawScreenPage(surface);
+        drawScreenPage(surface, job, preview);
 }

@@ -6,6 +6,8 @@
 
 #include "render/page_surface.h"
 
+struct PageJob;
+
 // Grid-to-surface factors. A grid value maps to trunc(value * factor), held
 // as a 16-bit signed number (a product beyond that range is held at its
 // nearest end).
@@ -31,28 +33,46 @@ struct BodyFontRule {
 enum { kBodyFontTableSize = 12 };
 extern const BodyFontRule bodyFontTable[kBodyFontTableSize];
 
-// The entry for screenWidth and windowWidth, or null when the window width
+// The entry for the screen and window widths, or null when the window width
 // matches no entry of the group (a width below 1).
-const BodyFontRule *chooseBodyFont();
+const BodyFontRule *chooseBodyFont(int16_t screenWidth, int16_t windowWidth);
 
 // The entry the preview draws with: chooseBodyFont, or, when it finds none,
 // the last entry of the group (the one for the narrowest windows).
-const BodyFontRule *screenBodyFont();
+const BodyFontRule *screenBodyFont(int16_t screenWidth, int16_t windowWidth);
 
-// A font selected into a surface, and the object it replaced.
-struct PageFont {
-    SurfaceObject font;
-    SurfaceObject previous;
+// A font created and selected into a surface for one drawing step; the
+// object it replaced is selected back and the font deleted when the step
+// ends. A font that cannot be created is neither selected nor deleted: the
+// surface keeps the font it has.
+class PageFont {
+public:
+    PageFont(PageSurface &surface, const char *face, uint16_t height, uint16_t width,
+             uint16_t weight);
+    ~PageFont();
+    PageFont(const PageFont &) = delete;
+    PageFont &operator=(const PageFont &) = delete;
+
+    SurfaceObject font() const { return font_; }
+
+private:
+    PageSurface &surface_;
+    SurfaceObject font_;
+    SurfaceObject previous_ = nullptr;
 };
 
-// Creates the font and selects it. A font that cannot be created is neither
-// selected nor deleted: the surface keeps the font it has.
-PageFont createPageFont(PageSurface &surface, const char *face, uint16_t height,
-                        uint16_t width, uint16_t weight);
-// Selects the previous object back, then deletes the font.
-void releasePageFont(PageSurface &surface, const PageFont &font);
+// The window the preview is drawn in: its handle (filled white first) and the
+// sizes that scale the page and choose its fonts, all outer sizes.
+struct PreviewWindow {
+    void *window;
+    int16_t screenWidth;
+    int16_t windowWidth, windowHeight;
+    int16_t initialWindowWidth;
+};
 
-// forPrinter 1 draws the printer page, any other value the preview.
-void drawPage(PageSurface &surface, int forPrinter);
-void drawScreenPage(PageSurface &surface);
-void drawPrinterPage(PageSurface &surface);
+// forPrinter 1 draws the printer page, any other value the preview in
+// `preview`.
+void drawPage(PageSurface &surface, const PageJob &job, const PreviewWindow &preview,
+              int forPrinter);
+void drawScreenPage(PageSurface &surface, const PageJob &job, const PreviewWindow &preview);
+void drawPrinterPage(PageSurface &surface, const PageJob &job);

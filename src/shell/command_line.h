@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/shell_state.h"
+#include "content/page_job.h"
 
 // Copies `commandLine` into `buffer` (zero-filled first; a longer line is cut to
 // kCommandBufferSize - 1 characters) and splits it in place on ";". Leading

@@ -8,7 +8,6 @@
 
 #include "content/layout_table.h"
 #include "content/value_format.h"
-#include "shell/shell_state.h"
 #include "string_fixture.h"
 
 namespace {
@@ -27,20 +26,6 @@ std::string labelText(int n)
 
 class LayoutTest : public StringTableTest {
 protected:
-    void SetUp() override
-    {
-        StringTableTest::SetUp();
-        modelVariant = 0;
-        networkShown = 1;
-    }
-    void TearDown() override
-    {
-        modelVariant = 0;
-        networkShown = 1;
-        std::memset(&layoutTable, 0, sizeof layoutTable);
-        StringTableTest::TearDown();
-    }
-
     // Row n's string gives the numbers of fullNumbers(n); its label is string 100 + n.
     static Numbers fullNumbers(int n) { return {1, 100 + n, n, 10 * n, 20 * n, 1, 7, 8}; }
 
@@ -65,18 +50,18 @@ protected:
     void expectFull(int n)
     {
         SCOPED_TRACE(testing::Message() << "row " << n);
-        EXPECT_EQ(numbersOf(layoutTable.rows[n]), fullNumbers(n));
-        EXPECT_EQ(layoutTable.rows[n].label, labelText(n));
-        EXPECT_STREQ(layoutTable.rows[n].value, "");
+        EXPECT_EQ(numbersOf(job.layoutTable.rows[n]), fullNumbers(n));
+        EXPECT_EQ(job.layoutTable.rows[n].label, labelText(n));
+        EXPECT_STREQ(job.layoutTable.rows[n].value, "");
     }
 
     // Row indices that hold anything at all.
-    static std::set<int> filledRows()
+    std::set<int> filledRows() const
     {
         static const LayoutRow empty{};
         std::set<int> rows;
         for (int n = 0; n < kLayoutRowCount; ++n)
-            if (std::memcmp(&layoutTable.rows[n], &empty, sizeof empty) != 0)
+            if (std::memcmp(&job.layoutTable.rows[n], &empty, sizeof empty) != 0)
                 rows.insert(n);
         return rows;
     }
@@ -124,7 +109,7 @@ TEST_F(LayoutTest, LoadsRows0To38ExceptRows35And36)
 {
     fullLayout();
     setRow(35, "1,135,0,0,0,0,0,0");  // never read
-    loadLayoutTable();
+    loadLayoutTable(job);
     EXPECT_EQ(filledRows(), range(0, 38, {35, 36}));
     for (int n : range(0, 38, {35, 36}))
         expectFull(n);
@@ -137,9 +122,9 @@ TEST_F(LayoutTest, SeparatorRunsGiveTheSameFields)
                              " ,1,,   100 , 2,3,4,5,6,,, 7 ,", "1,100,2,3,4,5,6,7,8,9"}) {
         SCOPED_TRACE(text);
         setRow(0, text);
-        loadLayoutTable();
-        EXPECT_EQ(numbersOf(layoutTable.rows[0]), (Numbers{1, 100, 2, 3, 4, 5, 6, 7}));
-        EXPECT_STREQ(layoutTable.rows[0].label, "label");
+        loadLayoutTable(job);
+        EXPECT_EQ(numbersOf(job.layoutTable.rows[0]), (Numbers{1, 100, 2, 3, 4, 5, 6, 7}));
+        EXPECT_STREQ(job.layoutTable.rows[0].label, "label");
     }
 }
 
@@ -153,10 +138,10 @@ TEST_F(LayoutTest, FirstNumberFiveIsStoredAsZero)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.first);
         setRow(10, std::string(c.first) + ",110,10,100,200,1,7,8");
-        loadLayoutTable();
-        EXPECT_EQ(layoutTable.rows[10].shown, c.shown);
-        EXPECT_EQ(layoutTable.rows[10].label, labelText(10));
-        EXPECT_EQ(isRowVisible(10), c.shown != 0);
+        loadLayoutTable(job);
+        EXPECT_EQ(job.layoutTable.rows[10].shown, c.shown);
+        EXPECT_EQ(job.layoutTable.rows[10].label, labelText(10));
+        EXPECT_EQ(isRowVisible(job, 10), c.shown != 0);
         expectFull(38);  // loading went on
     }
 }
@@ -165,9 +150,9 @@ TEST_F(LayoutTest, TabJoinsTwoNumbersAndLeavesTheRowShort)
 {
     fullLayout();
     setRow(3, "1\t103,3,30,60,1,7,8");
-    loadLayoutTable();
-    EXPECT_EQ(numbersOf(layoutTable.rows[3]), (Numbers{1, 3, 30, 60, 1, 7, 8, 0}));
-    EXPECT_STREQ(layoutTable.rows[3].label, "");  // string 3 is not there
+    loadLayoutTable(job);
+    EXPECT_EQ(numbersOf(job.layoutTable.rows[3]), (Numbers{1, 3, 30, 60, 1, 7, 8, 0}));
+    EXPECT_STREQ(job.layoutTable.rows[3].label, "");  // string 3 is not there
     EXPECT_EQ(filledRows(), range(0, 3));
 }
 
@@ -182,14 +167,14 @@ TEST_F(LayoutTest, RowStringsAndLabelsAreCutAfter127Characters)
     setRow(6, text + std::string(126 - text.size(), ' ') + "89");
     strings[105] = std::string(200, 'L');
 
-    loadLayoutTable();
-    EXPECT_EQ(numbersOf(layoutTable.rows[5]), (Numbers{1, 105, 5, 50, 100, 1, 7, 0}));
-    EXPECT_EQ(std::string(layoutTable.rows[5].label), std::string(127, 'L'));
+    loadLayoutTable(job);
+    EXPECT_EQ(numbersOf(job.layoutTable.rows[5]), (Numbers{1, 105, 5, 50, 100, 1, 7, 0}));
+    EXPECT_EQ(std::string(job.layoutTable.rows[5].label), std::string(127, 'L'));
     EXPECT_EQ(filledRows(), range(0, 5));
 
     setRow(5, "1,105,5,50,100,1,7,8");
-    loadLayoutTable();
-    EXPECT_EQ(numbersOf(layoutTable.rows[6]), (Numbers{1, 106, 6, 60, 120, 1, 7, 8}));
+    loadLayoutTable(job);
+    EXPECT_EQ(numbersOf(job.layoutTable.rows[6]), (Numbers{1, 106, 6, 60, 120, 1, 7, 8}));
     expectFull(38);
 }
 
@@ -204,7 +189,7 @@ TEST_F(LayoutTest, ModelVariantsSkipRowsWithoutReadingThem)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "variant " << c.variant);
-        modelVariant = c.variant;
+        job.modelVariant = c.variant;
         std::set<int> skipped = c.skipped;
         skipped.insert({35, 36});
         for (int n = 0; n < kLayoutRowCount; ++n)
@@ -212,12 +197,12 @@ TEST_F(LayoutTest, ModelVariantsSkipRowsWithoutReadingThem)
 
         // Present strings of skipped rows are not read...
         fullLayout();
-        loadLayoutTable();
+        loadLayoutTable(job);
         EXPECT_EQ(filledRows(), range(0, 38, skipped));
         // ...and missing ones do not end loading; the numbering does not shift.
         for (int n : c.skipped)
             removeRow(n);
-        loadLayoutTable();
+        loadLayoutTable(job);
         EXPECT_EQ(filledRows(), range(0, 38, skipped));
         for (int n : range(0, 38, skipped))
             expectFull(n);
@@ -249,11 +234,11 @@ TEST_F(LayoutTest, EarlyEndKeepsWhatWasStored)
             removeRow(c.row);
         else
             setRow(c.row, c.text);
-        loadLayoutTable();
+        loadLayoutTable(job);
         for (int n = 0; n < c.row; ++n)
             expectFull(n);
-        EXPECT_EQ(numbersOf(layoutTable.rows[c.row]), c.stored);
-        EXPECT_EQ(layoutTable.rows[c.row].label, c.label ? labelText(c.row) : "");
+        EXPECT_EQ(numbersOf(job.layoutTable.rows[c.row]), c.stored);
+        EXPECT_EQ(job.layoutTable.rows[c.row].label, c.label ? labelText(c.row) : "");
         EXPECT_EQ(filledRows(), range(0, c.row - (c.stored == Numbers{} ? 1 : 0)));
     }
 }
@@ -262,22 +247,22 @@ TEST_F(LayoutTest, MissingLabelLeavesItEmptyAndLoadingGoesOn)
 {
     fullLayout();
     strings.erase(102);
-    loadLayoutTable();
-    EXPECT_EQ(numbersOf(layoutTable.rows[2]), fullNumbers(2));
-    EXPECT_STREQ(layoutTable.rows[2].label, "");
+    loadLayoutTable(job);
+    EXPECT_EQ(numbersOf(job.layoutTable.rows[2]), fullNumbers(2));
+    EXPECT_STREQ(job.layoutTable.rows[2].label, "");
     expectFull(38);
 }
 
 TEST_F(LayoutTest, EachLoadStartsFromAnEmptyTable)
 {
     fullLayout();
-    loadLayoutTable();
-    std::strcpy(layoutTable.rows[5].value, "old value");
-    layoutTable.rows[50].shown = 1;
-    std::strcpy(layoutTable.rows[50].label, "old label");
+    loadLayoutTable(job);
+    std::strcpy(job.layoutTable.rows[5].value, "old value");
+    job.layoutTable.rows[50].shown = 1;
+    std::strcpy(job.layoutTable.rows[50].label, "old label");
 
     removeRow(0);
-    loadLayoutTable();
+    loadLayoutTable(job);
     EXPECT_EQ(filledRows(), std::set<int>{});
 }
 
@@ -297,19 +282,19 @@ TEST_F(LayoutTest, VisibilityFollowsRowNetworkAndModelVariant)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "variant " << c.variant << " network " << c.network);
-        modelVariant = c.variant;
-        networkShown = c.network;
+        job.modelVariant = c.variant;
+        job.networkShown = c.network;
         for (int n = 0; n < kLayoutRowCount; ++n)
-            layoutTable.rows[n].shown = n % 2 ? 1 : -1;
+            job.layoutTable.rows[n].shown = n % 2 ? 1 : -1;
         for (int n = 0; n < kLayoutRowCount; ++n)
-            EXPECT_EQ(isRowVisible(n), c.hidden.count(n) == 0) << n;
+            EXPECT_EQ(isRowVisible(job, n), c.hidden.count(n) == 0) << n;
         for (int n = 0; n < kLayoutRowCount; ++n) {
-            layoutTable.rows[n].shown = 0;
-            EXPECT_FALSE(isRowVisible(n)) << n;
+            job.layoutTable.rows[n].shown = 0;
+            EXPECT_FALSE(isRowVisible(job, n)) << n;
         }
     }
     for (int n : {-1, 55, 1000})
-        EXPECT_FALSE(isRowVisible(n)) << n;
+        EXPECT_FALSE(isRowVisible(job, n)) << n;
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST_F(ResourceTextTest, ReadsWithinTheLimitAndAlwaysTerminates)
         SCOPED_TRACE(testing::Message() << "id " << c.id << " limit " << c.limit);
         char buffer[40];
         std::memset(buffer, '#', sizeof buffer);
-        EXPECT_EQ(loadResourceString(c.id, buffer, c.limit), c.count);
+        EXPECT_EQ(loadResourceString(&texts, c.id, buffer, c.limit), c.count);
         EXPECT_STREQ(buffer, c.text);
         EXPECT_EQ(buffer[c.limit], '#') << "wrote past the limit";
     }
@@ -39,30 +39,31 @@ TEST_F(ResourceTextTest, NoLimitOrNoLoaderWritesNothingUseful)
 {
     strings = {{10, "abc"}};
     char buffer[4] = {'#', '#', '#', '#'};
-    EXPECT_EQ(loadResourceString(10, buffer, 0), 0);
+    EXPECT_EQ(loadResourceString(&texts, 10, buffer, 0), 0);
     EXPECT_EQ(buffer[0], '#');
 
-    useStringTable(nullptr);
-    EXPECT_EQ(loadResourceString(10, buffer, 4), 0);
+    EXPECT_EQ(loadResourceString(nullptr, 10, buffer, 4), 0);
     EXPECT_STREQ(buffer, "");
 }
 
-// A loader that claims more than it may and leaves no terminator.
-int unrulyLoader(unsigned, char *buffer, int limit)
-{
-    std::memset(buffer, 'z', static_cast<size_t>(limit));
-    return limit + 5;
-}
+// A source that claims more than it may and leaves no terminator.
+class UnrulyTexts : public TextSource {
+public:
+    int loadString(unsigned, char *buffer, int limit) const override
+    {
+        std::memset(buffer, 'z', static_cast<size_t>(limit));
+        return limit + 5;
+    }
+};
 
-TEST(ResourceText, TerminatesWhateverTheLoaderReports)
+TEST(ResourceText, TerminatesWhateverTheSourceReports)
 {
-    setStringLoader(unrulyLoader);
+    const UnrulyTexts unruly;
     char buffer[9];
     buffer[8] = '#';
-    EXPECT_EQ(loadResourceString(1, buffer, 8), 7);
+    EXPECT_EQ(loadResourceString(&unruly, 1, buffer, 8), 7);
     EXPECT_STREQ(buffer, "zzzzzzz");
     EXPECT_EQ(buffer[8], '#');
-    setStringLoader(nullptr);
 }
 
 }  // namespace

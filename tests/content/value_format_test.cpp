@@ -29,31 +29,25 @@ protected:
         strings[IDS_OPTION_A_FORMAT] = "A%d";
         strings[IDS_MM_FORMAT] = "%u|%u mm";
         strings[IDS_INCH_FORMAT] = "%u|%u in";
-        statusRecord = &record;
+        job.statusRecord = &record;
     }
-    void TearDown() override
+
+    std::string paper(int selector)
     {
-        statusRecord = nullptr;
-        networkShown = 1;
-        StringTableTest::TearDown();
+        char out[kValueTextSize];
+        formatPaperValue(job, selector, out);
+        return out;
+    }
+
+    std::string trayState(int selector)
+    {
+        char out[kValueTextSize];
+        formatTrayState(job, selector, out);
+        return out;
     }
 
     StatusRecord record{};
 };
-
-std::string paper(int selector)
-{
-    char out[kValueTextSize];
-    formatPaperValue(selector, out);
-    return out;
-}
-
-std::string trayState(int selector)
-{
-    char out[kValueTextSize];
-    formatTrayState(selector, out);
-    return out;
-}
 
 TEST_F(ValueFormatTest, PaperCodesGiveTheirWordAndSuffix)
 {
@@ -166,9 +160,9 @@ TEST_F(ValueFormatTest, FlagAndOptionTexts)
 {
     char out[kValueTextSize];
     record.flags = kFlagSettingRow25;
-    formatFlagState(3, out);
+    formatFlagState(job, 3, out);
     EXPECT_STREQ(out, "w6506");
-    formatFlagState(2, out);
+    formatFlagState(job, 2, out);
     EXPECT_STREQ(out, "w6507");
 
     struct Case {
@@ -180,12 +174,12 @@ TEST_F(ValueFormatTest, FlagAndOptionTexts)
                    {5, "B0"}, {128, "B0"}, {255, "B0"}};
     for (const Case &c : optionA) {
         record.optionByteA = c.value;
-        formatOptionA(out);
+        formatOptionA(job, out);
         EXPECT_STREQ(out, c.text) << int(c.value);
     }
     for (const Case &c : optionB) {
         record.optionByteB = c.value;
-        formatOptionB(out);
+        formatOptionB(job, out);
         EXPECT_STREQ(out, c.text) << int(c.value);
     }
 }
@@ -206,14 +200,14 @@ TEST_F(ValueFormatTest, NetworkWordSetsNetworkShownAndSpeedCodes)
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.netFlags));
         record.netFlags = c.netFlags;
-        networkShown = 1 - c.shown;
+        job.networkShown = 1 - c.shown;
         char out[kValueTextSize];
-        formatNetValue(2, out);
+        formatNetValue(job, 2, out);
         EXPECT_STREQ(out, c.speed);
-        EXPECT_EQ(networkShown, 1 - c.shown) << "only selector 1 sets it";
-        formatNetValue(1, out);
+        EXPECT_EQ(job.networkShown, 1 - c.shown) << "only selector 1 sets it";
+        formatNetValue(job, 1, out);
         EXPECT_STREQ(out, c.word);
-        EXPECT_EQ(networkShown, c.shown);
+        EXPECT_EQ(job.networkShown, c.shown);
     }
 }
 
@@ -228,7 +222,7 @@ TEST_F(ValueFormatTest, CapacityInWholeUnits)
     for (const Case &c : cases) {
         record.capacityBytes = c.bytes;
         char out[kValueTextSize];
-        formatCapacity(out);
+        formatCapacity(job, out);
         EXPECT_STREQ(out, c.text) << c.bytes;
     }
 }
@@ -237,19 +231,19 @@ TEST_F(ValueFormatTest, FileKinds)
 {
     const char *texts[13] = {"a84", "a85", "b91", "b92", "w6516", "w6517", "w6518",
                              "w6519", "w6520", "w6521", "w6522", "w6523", "w6524"};
-    statusRecord = nullptr;  // needs nothing of the record
+    job.statusRecord = nullptr;  // needs nothing of the record
     for (int kind = 0; kind <= 12; ++kind) {
         char out[64];
-        formatFileKind(kind, out, sizeof out);
+        formatFileKind(job, kind, out, sizeof out);
         EXPECT_STREQ(out, texts[kind]) << kind;
     }
     char out[64] = "#";
-    formatFileKind(13, out, sizeof out);
+    formatFileKind(job, 13, out, sizeof out);
     EXPECT_STREQ(out, "");
     char small[4];
-    formatFileKind(3, small, sizeof small);
+    formatFileKind(job, 3, small, sizeof small);
     EXPECT_STREQ(small, "b92");
-    formatFileKind(12, small, sizeof small);
+    formatFileKind(job, 12, small, sizeof small);
     EXPECT_STREQ(small, "w65");
 }
 
@@ -275,9 +269,9 @@ TEST_F(ValueFormatTest, OverlongTextsAreCutToTheirLimits)
     EXPECT_EQ(paper(11), "8.26 inches");
 
     char out[kValueTextSize];
-    formatCapacity(out);
+    formatCapacity(job, out);
     EXPECT_STREQ(out, "") << "a format asking for two numbers gets one";
-    formatOptionB(out);
+    formatOptionB(job, out);
     EXPECT_EQ(std::string(out), "60" + std::string(29, ' '));
 }
 
@@ -293,29 +287,29 @@ TEST_F(ValueFormatTest, MissingStringsGiveEmptyTextsAndSuffixesAlone)
     EXPECT_EQ(paper(11), "");
     EXPECT_EQ(trayState(0), "");
     char out[kValueTextSize];
-    formatCapacity(out);
+    formatCapacity(job, out);
     EXPECT_STREQ(out, "");
-    formatOptionA(out);
+    formatOptionA(job, out);
     EXPECT_STREQ(out, "");
 }
 
 TEST_F(ValueFormatTest, WithoutARecordEveryTextIsEmpty)
 {
-    statusRecord = nullptr;
-    networkShown = 1;
+    job.statusRecord = nullptr;
+    job.networkShown = 1;
     char out[kValueTextSize];
     EXPECT_EQ(paper(1), "");
     EXPECT_EQ(trayState(0), "");
-    formatFlagState(3, out);
+    formatFlagState(job, 3, out);
     EXPECT_STREQ(out, "");
-    formatOptionA(out);
+    formatOptionA(job, out);
     EXPECT_STREQ(out, "");
-    formatOptionB(out);
+    formatOptionB(job, out);
     EXPECT_STREQ(out, "");
-    formatNetValue(1, out);
+    formatNetValue(job, 1, out);
     EXPECT_STREQ(out, "");
-    EXPECT_EQ(networkShown, 1);
-    formatCapacity(out);
+    EXPECT_EQ(job.networkShown, 1);
+    formatCapacity(job, out);
     EXPECT_STREQ(out, "");
 }
 

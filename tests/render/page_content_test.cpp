@@ -7,9 +7,9 @@
 
 #include "content/layout_table.h"
 #include "content/page_content.h"
+#include "content/page_job.h"
 #include "content/value_format.h"
 #include "sample_page.h"
-#include "shell/shell_state.h"
 
 namespace {
 
@@ -19,41 +19,34 @@ protected:
     {
         strings = samplePageStrings();
         record = samplePageRecord();
-        modelVariant = 0;
-        networkShown = 1;
-    }
-    void TearDown() override
-    {
-        useStringTable(nullptr);
-        statusRecord = nullptr;
-        modelVariant = 0;
-        networkShown = 1;
     }
 
-    void build() { prepareSamplePage(strings, record); }
-    static std::string value(int row) { return layoutTable.rows[row].value; }
-    static std::string label(int row) { return layoutTable.rows[row].label; }
+    void build() { prepareSamplePage(job, texts, record); }
+    std::string value(int row) const { return job.layoutTable.rows[row].value; }
+    std::string label(int row) const { return job.layoutTable.rows[row].label; }
 
     StringTable strings;
+    const TableTexts texts{strings};
     StatusRecord record;
+    PageJob job;
 };
 
 TEST_F(PageContentTest, EachPageTextComesFromItsString)
 {
     struct Case { const char *text; unsigned id; };
     const Case cases[] = {
-        {pageTexts.titleText, 6300},    {pageTexts.infoText1, 6425},
-        {pageTexts.infoText2, 6426},    {pageTexts.infoText3, 6427},
-        {pageTexts.infoText4, 6428},    {pageTexts.sectionText1, 6429},
-        {pageTexts.sectionText2, 6430}, {pageTexts.sectionText3, 6431},
-        {pageTexts.sectionText4, 6303},
+        {job.pageTexts.titleText, 6300},    {job.pageTexts.infoText1, 6425},
+        {job.pageTexts.infoText2, 6426},    {job.pageTexts.infoText3, 6427},
+        {job.pageTexts.infoText4, 6428},    {job.pageTexts.sectionText1, 6429},
+        {job.pageTexts.sectionText2, 6430}, {job.pageTexts.sectionText3, 6431},
+        {job.pageTexts.sectionText4, 6303},
     };
     for (const Case &c : cases)
         strings[c.id] = "S" + std::to_string(c.id);
     build();
     for (const Case &c : cases)
         EXPECT_EQ(c.text, "S" + std::to_string(c.id));
-    EXPECT_STREQ(pageTexts.modelText, "Model: QX-2400 Laser");
+    EXPECT_STREQ(job.pageTexts.modelText, "Model: QX-2400 Laser");
 }
 
 // Texts longer than their page text are cut to its capacity less the
@@ -62,15 +55,15 @@ TEST_F(PageContentTest, OverlongPageTextsAreCutToCapacity)
 {
     struct Case { const char *text; size_t capacity; unsigned id; };
     const Case cases[] = {
-        {pageTexts.titleText, sizeof pageTexts.titleText, 6300},
-        {pageTexts.infoText1, sizeof pageTexts.infoText1, 6425},
-        {pageTexts.infoText2, sizeof pageTexts.infoText2, 6426},
-        {pageTexts.infoText3, sizeof pageTexts.infoText3, 6427},
-        {pageTexts.infoText4, sizeof pageTexts.infoText4, 6428},
-        {pageTexts.sectionText1, sizeof pageTexts.sectionText1, 6429},
-        {pageTexts.sectionText2, sizeof pageTexts.sectionText2, 6430},
-        {pageTexts.sectionText3, sizeof pageTexts.sectionText3, 6431},
-        {pageTexts.sectionText4, sizeof pageTexts.sectionText4, 6303},
+        {job.pageTexts.titleText, sizeof job.pageTexts.titleText, 6300},
+        {job.pageTexts.infoText1, sizeof job.pageTexts.infoText1, 6425},
+        {job.pageTexts.infoText2, sizeof job.pageTexts.infoText2, 6426},
+        {job.pageTexts.infoText3, sizeof job.pageTexts.infoText3, 6427},
+        {job.pageTexts.infoText4, sizeof job.pageTexts.infoText4, 6428},
+        {job.pageTexts.sectionText1, sizeof job.pageTexts.sectionText1, 6429},
+        {job.pageTexts.sectionText2, sizeof job.pageTexts.sectionText2, 6430},
+        {job.pageTexts.sectionText3, sizeof job.pageTexts.sectionText3, 6431},
+        {job.pageTexts.sectionText4, sizeof job.pageTexts.sectionText4, 6303},
     };
     std::string longText;
     for (int i = 0; i < 200; ++i)
@@ -83,7 +76,7 @@ TEST_F(PageContentTest, OverlongPageTextsAreCutToCapacity)
 
     strings[6426] = "Version 1.0";  // 11 characters: exactly what infoText2 holds
     build();
-    EXPECT_STREQ(pageTexts.infoText2, "Version 1.0");
+    EXPECT_STREQ(job.pageTexts.infoText2, "Version 1.0");
 }
 
 TEST_F(PageContentTest, ModelTextIsCutToCapacity)
@@ -91,12 +84,12 @@ TEST_F(PageContentTest, ModelTextIsCutToCapacity)
     memset(record.deviceName, 'D', 59);
     record.deviceName[59] = '\0';
     build();
-    EXPECT_EQ(std::string(pageTexts.modelText), "Model: " + std::string(24, 'D'));
+    EXPECT_EQ(std::string(job.pageTexts.modelText), "Model: " + std::string(24, 'D'));
 
     strings[6424] = "%s";
     strcpy(record.deviceName, "QX-2400");
     build();
-    EXPECT_STREQ(pageTexts.modelText, "QX-2400");
+    EXPECT_STREQ(job.pageTexts.modelText, "QX-2400");
 }
 
 TEST_F(PageContentTest, DefaultSourceNamesTraysOneToFour)
@@ -140,7 +133,7 @@ TEST_F(PageContentTest, PaddingTwiceGivesTheSameLabel)
 {
     build();
     const std::string once = label(9);
-    padHeading(9);
+    padHeading(job, 9);
     EXPECT_EQ(label(9), once);
     EXPECT_EQ(once, "Further Source" + std::string(17, ' '));
 }
@@ -193,29 +186,29 @@ TEST_F(PageContentTest, FormattedRowsGetTheirValues)
 // never drawn.
 TEST_F(PageContentTest, RowsLeftOutByTheModelStillGetValues)
 {
-    modelVariant = 4;
+    job.modelVariant = 4;
     build();
     for (int row : {7, 8, 17, 18, 22, 23}) {
         EXPECT_NE(value(row), "") << "row " << row;
-        EXPECT_FALSE(isRowVisible(row)) << "row " << row;
+        EXPECT_FALSE(isRowVisible(job, row)) << "row " << row;
     }
 }
 
-// networkShown follows the record of the last build, and the network rows are
+// job.networkShown follows the record of the last build, and the network rows are
 // built whether or not they are drawn.
 TEST_F(PageContentTest, NetworkFlagFollowsTheLastRecord)
 {
     record.netFlags = 0x01;
     build();
-    EXPECT_EQ(networkShown, 0);
-    EXPECT_FALSE(isRowVisible(28));
+    EXPECT_EQ(job.networkShown, 0);
+    EXPECT_FALSE(isRowVisible(job, 28));
     EXPECT_EQ(value(28), "192.168.  1. 20");
     EXPECT_EQ(value(31), "Disabled");
 
     record.netFlags = 0x83;
     build();
-    EXPECT_EQ(networkShown, 1);
-    EXPECT_TRUE(isRowVisible(28));
+    EXPECT_EQ(job.networkShown, 1);
+    EXPECT_TRUE(isRowVisible(job, 28));
     EXPECT_EQ(value(32), "");
 }
 

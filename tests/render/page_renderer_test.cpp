@@ -7,13 +7,13 @@
 
 #include "content/layout_table.h"
 #include "content/page_content.h"
+#include "content/page_job.h"
 #include "content/status_record.h"
 #include "content/string_table.h"
 #include "content/value_format.h"
 #include "recording_surface.h"
 #include "render/page_renderer.h"
 #include "sample_page.h"
-#include "shell/shell_state.h"
 
 namespace {
 
@@ -26,31 +26,16 @@ protected:
     void SetUp() override
     {
         strings = {{6512, "Network off"}, {6516, "Form"}, {6524, "Other"}, {6514, "Font %d"}};
-        useStringTable(&strings);
+        job.texts = &texts;
         memset(&record, 0, sizeof record);
-        statusRecord = &record;
-        memset(&layoutTable, 0, sizeof layoutTable);
-        memset(&pageTexts, 0, sizeof pageTexts);
-        strcpy(pageTexts.titleText, "Title");
-        strcpy(pageTexts.modelText, "Model");
-        networkShown = 1;
-        modelVariant = 0;
-        mainWindow = kWindow;
-        screenWidth = 1024;
-        windowWidth = initialWindowWidth = 640;
-        windowHeight = initialWindowHeight = 480;
-    }
-    void TearDown() override
-    {
-        useStringTable(nullptr);
-        statusRecord = nullptr;
-        mainWindow = nullptr;
-        networkShown = 1;
+        job.statusRecord = &record;
+        strcpy(job.pageTexts.titleText, "Title");
+        strcpy(job.pageTexts.modelText, "Model");
     }
 
-    static void setRow(int n, int x, int y, int align, const char *label, const char *value)
+    void setRow(int n, int x, int y, int align, const char *label, const char *value)
     {
-        LayoutRow &row = layoutTable.rows[n];
+        LayoutRow &row = job.layoutTable.rows[n];
         row.shown = 1;
         row.x = x;
         row.y = y;
@@ -73,19 +58,22 @@ protected:
         RecordingSurface s;
         s.width = width;
         s.height = height;
-        drawPage(s, 1);
+        drawPage(s, job, preview, 1);
         return s;
     }
 
     RecordingSurface screen()
     {
         RecordingSurface s;
-        drawPage(s, 0);
+        drawPage(s, job, preview, 0);
         return s;
     }
 
     StringTable strings;
+    const TableTexts texts{strings};
     StatusRecord record;
+    PageJob job;
+    PreviewWindow preview = {kWindow, 1024, 640, 480, 640};
 };
 
 std::vector<SurfaceCall> callsOf(const RecordingSurface &s, SurfaceCall::Op op)
@@ -152,14 +140,14 @@ TEST_F(RendererTest, BorderOnASurface496High)
 
 TEST_F(RendererTest, HeadingTextsAndTheirFonts)
 {
-    strcpy(pageTexts.infoText1, "I1");
-    strcpy(pageTexts.infoText2, "I2");
-    strcpy(pageTexts.infoText3, "I3");
-    strcpy(pageTexts.infoText4, "I4");
-    strcpy(pageTexts.sectionText1, "S1");
-    strcpy(pageTexts.sectionText2, "S2");
-    strcpy(pageTexts.sectionText3, "S3");
-    strcpy(pageTexts.sectionText4, "S4");
+    strcpy(job.pageTexts.infoText1, "I1");
+    strcpy(job.pageTexts.infoText2, "I2");
+    strcpy(job.pageTexts.infoText3, "I3");
+    strcpy(job.pageTexts.infoText4, "I4");
+    strcpy(job.pageTexts.sectionText1, "S1");
+    strcpy(job.pageTexts.sectionText2, "S2");
+    strcpy(job.pageTexts.sectionText3, "S3");
+    strcpy(job.pageTexts.sectionText4, "S4");
     RecordingSurface s = printed();
     const struct { const char *text; int x, y; unsigned align; int font; } cases[] = {
         {"Title", 50, 45, kAlignLeft, 0},  {"Model", 550, 45, kAlignRight, 0},
@@ -214,7 +202,7 @@ TEST_F(RendererTest, ScreenHeadingWidthsFollowTheWindowWidth)
         {640, {9, 8, 7}}, {641, {10, 10, 10}}, {639, {9, 8, 7}},
     };
     for (const auto &c : cases) {
-        windowWidth = c.window;
+        preview.windowWidth = c.window;
         RecordingSurface s = screen();
         ASSERT_EQ(s.fonts().size(), 4u);
         for (int i = 0; i < 3; ++i)
@@ -224,8 +212,8 @@ TEST_F(RendererTest, ScreenHeadingWidthsFollowTheWindowWidth)
 
 TEST_F(RendererTest, ScreenPageFillsTheWindowAndScalesToIt)
 {
-    windowWidth = 1280;
-    windowHeight = 960;
+    preview.windowWidth = 1280;
+    preview.windowHeight = 960;
     RecordingSurface s = screen();
     ASSERT_FALSE(s.calls().empty());
     EXPECT_EQ(s.calls()[0].op, SurfaceCall::Fill);
@@ -241,7 +229,7 @@ TEST_F(RendererTest, OnlyForPrinterOneDrawsThePrinterPage)
     EXPECT_TRUE(callsOf(printed(), SurfaceCall::Fill).empty());
     for (int forPrinter : {0, 2, -1}) {
         RecordingSurface s;
-        drawPage(s, forPrinter);
+        drawPage(s, job, preview, forPrinter);
         EXPECT_EQ(callsOf(s, SurfaceCall::Fill).size(), 1u) << forPrinter;
     }
 }
@@ -255,9 +243,9 @@ TEST_F(RendererTest, BodyFontGroupsAndBoundaries)
         {799, 436, 8}, {799, 435, 9}, {799, 371, 9}, {799, 370, 10}, {-1, 500, 8},
     };
     for (const auto &c : cases) {
-        screenWidth = c.screen;
-        windowWidth = c.window;
-        EXPECT_EQ(chooseBodyFont(), &bodyFontTable[c.entry]) << c.screen << " / " << c.window;
+        preview.screenWidth = c.screen;
+        preview.windowWidth = c.window;
+        EXPECT_EQ(chooseBodyFont(preview.screenWidth, preview.windowWidth), &bodyFontTable[c.entry]) << c.screen << " / " << c.window;
     }
 }
 
@@ -269,13 +257,13 @@ TEST_F(RendererTest, WindowWidthBelowOneUsesTheGroupsLastEntry)
         {1024, 0, 2}, {900, -5, 6}, {640, -32768, 10},
     };
     for (const auto &c : cases) {
-        screenWidth = c.screen;
-        windowWidth = c.window;
-        EXPECT_EQ(chooseBodyFont(), nullptr);
-        EXPECT_EQ(screenBodyFont(), &bodyFontTable[c.entry]);
+        preview.screenWidth = c.screen;
+        preview.windowWidth = c.window;
+        EXPECT_EQ(chooseBodyFont(preview.screenWidth, preview.windowWidth), nullptr);
+        EXPECT_EQ(screenBodyFont(preview.screenWidth, preview.windowWidth), &bodyFontTable[c.entry]);
     }
-    screenWidth = 1024;
-    windowWidth = 0;
+    preview.screenWidth = 1024;
+    preview.windowWidth = 0;
     RecordingSurface s = screen();
     ASSERT_EQ(s.fonts().size(), 4u);
     EXPECT_EQ(s.fonts()[3].weight, 400);
@@ -284,14 +272,14 @@ TEST_F(RendererTest, WindowWidthBelowOneUsesTheGroupsLastEntry)
 
 TEST_F(RendererTest, BodyFontOfTheWideScreenExample)
 {
-    screenWidth = 1280;
-    windowWidth = initialWindowWidth = 900;
-    windowHeight = 650;
+    preview.screenWidth = 1280;
+    preview.windowWidth = preview.initialWindowWidth = 900;
+    preview.windowHeight = 650;
     const struct { int16_t window; uint16_t height, width, weight; } cases[] = {
         {900, 10, 5, 500}, {500, 21, 6, 600},
     };
     for (const auto &c : cases) {
-        windowWidth = c.window;
+        preview.windowWidth = c.window;
         RecordingSurface s = screen();
         ASSERT_EQ(s.fonts().size(), 4u);
         const FontRequest &body = s.fonts()[3];
@@ -402,8 +390,8 @@ TEST_F(RendererTest, RowsNeverDrawn)
     for (int n : {0, 1, 2, 19})
         setRow(n, 80, 150, 1, ("never" + std::to_string(n)).c_str(), "x");
     setRow(54, 80, 440, 1, "last", "");
-    layoutTable.rows[20].shown = 0;
-    strcpy(layoutTable.rows[20].label, "hidden");
+    job.layoutTable.rows[20].shown = 0;
+    strcpy(job.layoutTable.rows[20].label, "hidden");
     RecordingSurface s = printed();
     for (int n : {0, 1, 2, 19})
         EXPECT_EQ(s.find("never" + std::to_string(n)), nullptr);
@@ -423,7 +411,7 @@ TEST_F(RendererTest, NetworkNoticeReplacesTheNetworkRows)
     EXPECT_NE(shown.find("net28"), nullptr);
     EXPECT_NE(shown.find("net34"), nullptr);
 
-    networkShown = 0;
+    job.networkShown = 0;
     RecordingSurface hidden = printed();
     ASSERT_EQ(hidden.count("Network off"), 1);
     EXPECT_EQ(hidden.find("Network off")->x, 340);
@@ -490,7 +478,7 @@ TEST_F(RendererTest, FontsThatCannotBeCreatedAreNeitherSelectedNorDeleted)
     setRow(3, 80, 150, 1, "row", "value");
     RecordingSurface s;
     s.failFonts = true;
-    drawPage(s, 1);
+    drawPage(s, job, preview, 1);
     EXPECT_EQ(callsOf(s, SurfaceCall::CreateFont).size(), 4u);
     EXPECT_TRUE(callsOf(s, SurfaceCall::Select).empty());
     EXPECT_TRUE(callsOf(s, SurfaceCall::Delete).empty());
@@ -503,8 +491,9 @@ TEST_F(RendererTest, FontsThatCannotBeCreatedAreNeitherSelectedNorDeleted)
 TEST_F(RendererTest, SamplePageDrawsEveryRowItLoads)
 {
     const StringTable sample = samplePageStrings();
+    const TableTexts sampleTexts(sample);
     const StatusRecord sampleRecord = samplePageRecord();
-    prepareSamplePage(sample, sampleRecord);
+    prepareSamplePage(job, sampleTexts, sampleRecord);
     RecordingSurface s = screen();
     EXPECT_TRUE(s.protocolFaults().empty());
     const struct { const char *text; int x, y; } landmarks[] = {

@@ -5,6 +5,7 @@
 
 #include "content/layout_table.h"
 #include "content/page_content.h"
+#include "content/page_job.h"
 
 namespace {
 
@@ -153,10 +154,10 @@ StatusRecord samplePageRecord()
     return r;
 }
 
-void prepareSamplePage(const StringTable &strings, const StatusRecord &record)
+void prepareSamplePage(PageJob &job, const TextSource &texts, const StatusRecord &record)
 {
-    useStringTable(&strings);
-    statusRecord = &record;
-    loadLayoutTable();
-    buildPageContent();
+    job.texts = &texts;
+    job.statusRecord = &record;
+    loadLayoutTable(job);
+    buildPageContent(job);
 }

@@ -9,6 +9,8 @@
 StringTable samplePageStrings();
 StatusRecord samplePageRecord();
 
-// Makes `strings` the string source, points statusRecord at `record`, loads
-// the layout and builds the page content.
-void prepareSamplePage(const StringTable &strings, const StatusRecord &record);
+struct PageJob;
+
+// Gives `job` the texts of `texts` and the record `record`, loads its layout
+// and builds its page content.
+void prepareSamplePage(PageJob &job, const TextSource &texts, const StatusRecord &record);

@@ -6,10 +6,13 @@
 
 #include <string>
 
+#include "content/page_job.h"
 #include "content/status_record.h"
+#include "print/dialog_setup_win.h"
 #include "resource_ids.h"
-#include "shell/job_sequence.h"
-#include "shell/shell_state.h"
+#include "shell/job_sequence_win.h"
+#include "shell/main_window_win.h"
+#include "shell/module_texts_win.h"
 
 namespace {
 
@@ -23,10 +26,12 @@ std::string windowsPath(const char *unixPath)
     return path;
 }
 
+HMODULE resourceModule = nullptr;
+
 std::string moduleString(UINT id)
 {
     char text[256] = "";
-    LoadStringA(static_cast<HMODULE>(resourceModule), id, text, sizeof text);
+    LoadStringA(resourceModule, id, text, sizeof text);
     return text;
 }
 
@@ -64,16 +69,18 @@ protected:
         owner_ = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                  300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(owner_, nullptr);
-        mainWindow = owner_;
+        job.texts = &texts;
+        state.job = &job;
+        state.module = resourceModule;
+        state.window = owner_;
     }
 
-    void TearDown() override
-    {
-        DestroyWindow(owner_);
-        mainWindow = nullptr;
-    }
+    void TearDown() override { DestroyWindow(owner_); }
 
     HWND owner_ = nullptr;
+    const ModuleTexts texts{resourceModule};
+    PageJob job;
+    MainWindowState state;
 };
 
 TEST_F(JobSequenceTest, WaitDialogIsCentredWithItsTexts)
@@ -82,10 +89,10 @@ TEST_F(JobSequenceTest, WaitDialogIsCentredWithItsTexts)
         int16_t width, height;
     } screens[] = {{1024, 768}, {801, 601}, {200, 100}};
     for (const auto &screen : screens) {
-        screenWidth = screen.width;
-        screenHeight = screen.height;
-        HWND dialog = CreateDialogParamA(static_cast<HMODULE>(resourceModule),
-                                         MAKEINTRESOURCEA(IDD_WAIT), owner_, waitDialogProc, 0);
+        const DialogSetup setup = {DialogSetup::centred, screen.width, screen.height, &texts,
+                                   IDS_WAIT_TEXT, 144};
+        HWND dialog = CreateDialogParamA(resourceModule, MAKEINTRESOURCEA(IDD_WAIT), owner_,
+                                         waitDialogProc, reinterpret_cast<LPARAM>(&setup));
         ASSERT_NE(dialog, nullptr);
         SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
 
@@ -123,9 +130,9 @@ TEST_F(JobSequenceTest, IncompleteRecordsStartNoJob)
     const int windowsBefore = threadWindowCount();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(handleStatusRecord(owner_, c.copyData), 0);
-        EXPECT_EQ(pageReady, 0);
-        EXPECT_EQ(statusRecord, nullptr);
+        EXPECT_EQ(handleStatusRecord(state, c.copyData), 0);
+        EXPECT_EQ(state.pageReady, 0);
+        EXPECT_EQ(job.statusRecord, nullptr);
         EXPECT_TRUE(IsWindow(owner_));
         EXPECT_TRUE(IsWindowEnabled(owner_));
         EXPECT_EQ(threadWindowCount(), windowsBefore);

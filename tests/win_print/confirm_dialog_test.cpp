@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "fake_print_api.h"
-#include "print/print_job.h"
+#include "print/dialog_setup_win.h"
+#include "print/print_job_win.h"
 #include "print_fixture.h"
-#include "rendezvous/reg_key.h"
+#include "rendezvous/reg_key_win.h"
 #include "resource_ids.h"
-#include "shell/shell_state.h"
 
 namespace {
 
@@ -31,8 +31,10 @@ TEST_F(ConfirmTest, EveryAnswerEndsTheRendezvous)
         publishWindow(owner);
         ASSERT_TRUE(rendezvousKeyExists());
         answerConfirm(c.action);
+        const DialogSetup setup = {DialogSetup::nearRightEdge, 1024, 768, &texts,
+                                   IDS_CONFIRM_TEXT, 128};
         INT_PTR result = DialogBoxParamA(module, MAKEINTRESOURCEA(IDD_CONFIRM), owner,
-                                         confirmDialogProc, 3);
+                                         confirmDialogProc, reinterpret_cast<LPARAM>(&setup));
         ASSERT_TRUE(confirmSeen().found);
         EXPECT_EQ(result, c.result);
         EXPECT_FALSE(rendezvousKeyExists());
@@ -62,7 +64,7 @@ TEST_F(ConfirmTest, DeclinedJobAsksAndTouchesNoPrinter)
 
     EXPECT_EQ(fakePrinter.calls, "");
     EXPECT_EQ(dialogsCreated(), 1) << "no printing dialog after a no";
-    EXPECT_EQ(printingDialog, nullptr);
+    EXPECT_EQ(session.printingDialog, nullptr);
     EXPECT_FALSE(rendezvousKeyExists());
     UINT closeState = GetMenuState(GetSystemMenu(owner, FALSE), SC_CLOSE, MF_BYCOMMAND);
     EXPECT_FALSE(closeState & (MF_GRAYED | MF_DISABLED)) << "Close is enabled again";

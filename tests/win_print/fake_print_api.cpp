@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "print/print_api.h"
-#include "print/print_job.h"
-#include "shell/shell_state.h"
+#include "print/print_api_win.h"
+#include "print/print_job_win.h"
 
 FakePrinter fakePrinter;
 
@@ -13,6 +12,7 @@ static HANDLE const kPrinter = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0
 static HDC const kDc = reinterpret_cast<HDC>(static_cast<uintptr_t>(0x6160));
 static HGLOBAL allocated = nullptr;
 static void *locked = nullptr;
+static const PrintSession *watchedSession = nullptr;
 
 static void note(const char *call)
 {
@@ -141,19 +141,21 @@ static int WINAPI fakeStartDoc(HDC dc, const DOCINFOA *document)
 static int WINAPI fakeStartPage(HDC dc)
 {
     noteFor(dc == kDc, "startpage");
+    const HWND printingDialog = watchedSession != nullptr ? watchedSession->printingDialog : nullptr;
+    const HWND owner = watchedSession != nullptr ? watchedSession->owner : nullptr;
     fakePrinter.printingDialogAtPage = printingDialog;
     HWND focus = GetFocus();
     fakePrinter.focusInPrintingDialog =
         printingDialog != nullptr && (focus == printingDialog || IsChild(printingDialog, focus));
     fakePrinter.closeStateAtPage =
-        GetMenuState(GetSystemMenu(static_cast<HWND>(mainWindow), FALSE), SC_CLOSE, MF_BYCOMMAND);
+        GetMenuState(GetSystemMenu(owner, FALSE), SC_CLOSE, MF_BYCOMMAND);
     return 1;
 }
 
-static void fakeDrawPage(HDC dc, int forPrinter)
+static void fakeDrawPage(HDC dc, const PageJob &)
 {
     noteFor(dc == kDc, "draw");
-    fakePrinter.drawForPrinter = forPrinter;
+    fakePrinter.drawForPrinter = 1;  // the printed page is the only one drawn here
 }
 
 static int WINAPI fakeEndPage(HDC dc)
@@ -179,6 +181,11 @@ static int WINAPI fakeMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT f
     note("box");
     fakePrinter.boxes.push_back({owner, text ? text : "(null)", caption ? caption : "(null)", flags});
     return IDOK;
+}
+
+void watchPrintSession(const PrintSession *session)
+{
+    watchedSession = session;
 }
 
 void useFakePrinter()

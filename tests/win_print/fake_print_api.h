@@ -58,5 +58,11 @@ struct FakePrinter {
 
 extern FakePrinter fakePrinter;
 
+struct PrintSession;
+
+// The session whose printing dialog and owner the stand-ins look at while the
+// page prints.
+void watchPrintSession(const PrintSession *session);
+
 // Resets fakePrinter and points printApi at the stand-ins.
 void useFakePrinter();

@@ -2,11 +2,14 @@
 
 #include <cstring>
 
-#include "print/print_api.h"
-#include "rendezvous/reg_key.h"
-#include "shell/shell_state.h"
+#include "fake_print_api.h"
+#include "print/print_api_win.h"
+#include "rendezvous/reg_key_win.h"
 
 namespace {
+
+HMODULE currentModule;
+HWND currentOwner;
 
 const UINT kTickMilliseconds = 20;
 const int kMaxTicks = 250;  // five seconds to find the dialog
@@ -30,7 +33,7 @@ BOOL CALLBACK findConfirm(HWND window, LPARAM result)
     char className[16] = "";
     GetClassNameA(window, className, sizeof className);
     if (strcmp(className, "#32770") == 0 && IsWindowVisible(window) &&
-        GetWindow(window, GW_OWNER) == static_cast<HWND>(mainWindow) &&
+        GetWindow(window, GW_OWNER) == currentOwner &&
         GetDlgItem(window, IDOK) != nullptr) {
         *reinterpret_cast<HWND *>(result) = window;
         return FALSE;
@@ -56,7 +59,7 @@ void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD)
     HWND focus = GetFocus();
     seen.focusInDialog = focus == dialog || IsChild(dialog, focus);
     seen.closeState =
-        GetMenuState(GetSystemMenu(static_cast<HWND>(mainWindow), FALSE), SC_CLOSE, MF_BYCOMMAND);
+        GetMenuState(GetSystemMenu(currentOwner, FALSE), SC_CLOSE, MF_BYCOMMAND);
     switch (pendingAction) {
     case ConfirmAction::ok:
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
@@ -102,7 +105,8 @@ void PrintJobTest::SetUp()
 {
     module = LoadLibraryA(besideThisProgram("cfgpage-en.dll").c_str());
     ASSERT_NE(module, nullptr) << "cfgpage-en.dll beside the test program";
-    resourceModule = module;
+    currentModule = module;
+    texts = ModuleTexts(module);
 
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = DefWindowProcA;
@@ -112,12 +116,16 @@ void PrintJobTest::SetUp()
     owner = CreateWindowExA(0, "PrintJobTestOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
                             10, 400, 300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(owner, nullptr);
-    mainWindow = owner;
-    screenWidth = 1024;
-    screenHeight = 768;
-    metricPaper = 0;
-    memset(printerName, 0, sizeof printerName);
-    strcpy(printerName, "ABCDEF");
+    currentOwner = owner;
+    job.texts = &texts;
+    session.owner = owner;
+    session.module = module;
+    session.screenWidth = 1024;
+    session.screenHeight = 768;
+    watchPrintSession(&session);
+    job.metricPaper = 0;
+    memset(job.printerName, 0, sizeof job.printerName);
+    strcpy(job.printerName, "ABCDEF");
 
     // The rendezvous as the utility publishes it.
     publishWindow(owner);
@@ -140,11 +148,12 @@ void PrintJobTest::TearDown()
     RegKey::deleteKey(HKEY_CURRENT_USER, kRendezvousKeyPath);
     if (owner != nullptr)
         DestroyWindow(owner);
-    mainWindow = nullptr;
+    currentOwner = nullptr;
+    watchPrintSession(nullptr);
     printApi = systemPrintApi;
     if (module != nullptr)
         FreeLibrary(module);
-    resourceModule = nullptr;
+    currentModule = nullptr;
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageA(&message);
@@ -173,7 +182,7 @@ int PrintJobTest::dialogsCreated() const
 std::string PrintJobTest::moduleString(UINT id)
 {
     char text[256] = "";
-    LoadStringA(static_cast<HMODULE>(resourceModule), id, text, sizeof text);
+    LoadStringA(currentModule, id, text, sizeof text);
     return text;
 }
 

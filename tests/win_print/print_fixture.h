@@ -9,6 +9,10 @@
 
 #include <string>
 
+#include "content/page_job.h"
+#include "print/print_job_win.h"
+#include "shell/module_texts_win.h"
+
 enum class ConfirmAction { ok, cancel, escapeKey, closeCommand };
 
 // What the confirm dialog looked like when it was answered.
@@ -24,7 +28,7 @@ struct ConfirmSeen {
 
 class PrintJobTest : public ::testing::Test {
 public:
-    static std::string moduleString(UINT id);  // from resourceModule
+    static std::string moduleString(UINT id);  // from the resource module
     static bool rendezvousKeyExists();
     static bool softwareKeyExists();
 
@@ -40,6 +44,12 @@ protected:
     // Dialogs ("#32770") created on this thread since the last answerConfirm.
     int dialogsCreated() const;
 
+    // The job as the utility runs it from `owner`.
+    void runPrintJob() { ::runPrintJob(job, session); }
+
     HMODULE module = nullptr;
     HWND owner = nullptr;
+    ModuleTexts texts{nullptr};
+    PageJob job;
+    PrintSession session;
 };

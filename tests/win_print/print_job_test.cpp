@@ -6,12 +6,11 @@
 #include <string>
 
 #include "fake_print_api.h"
-#include "print/print_api.h"
-#include "print/print_job.h"
+#include "print/print_api_win.h"
+#include "print/print_job_win.h"
 #include "print_fixture.h"
-#include "rendezvous/reg_key.h"
+#include "rendezvous/reg_key_win.h"
 #include "resource_ids.h"
-#include "shell/shell_state.h"
 
 namespace {
 
@@ -71,7 +70,7 @@ TEST_F(PrintTest, ConfirmedJobPrintsOnePageAndReleasesEverything)
     EXPECT_TRUE(fakePrinter.focusInPrintingDialog);
     EXPECT_TRUE(fakePrinter.closeStateAtPage & MF_GRAYED);
     EXPECT_FALSE(IsWindow(dialog)) << "the printing dialog is destroyed after the job";
-    EXPECT_EQ(printingDialog, nullptr);
+    EXPECT_EQ(session.printingDialog, nullptr);
     EXPECT_EQ(dialogsCreated(), 2);
     UINT closeState = GetMenuState(GetSystemMenu(owner, FALSE), SC_CLOSE, MF_BYCOMMAND);
     EXPECT_FALSE(closeState & (MF_GRAYED | MF_DISABLED));
@@ -79,11 +78,12 @@ TEST_F(PrintTest, ConfirmedJobPrintsOnePageAndReleasesEverything)
 
 // Looks at the printing dialog from inside the job, where the page is drawn.
 int pagesDrawn;
+const PrintSession *lookingAt;
 
-void lookAtPrintingDialog(HDC, int)
+void lookAtPrintingDialog(HDC, const PageJob &)
 {
     ++pagesDrawn;
-    HWND dialog = printingDialog;
+    HWND dialog = lookingAt->printingDialog;
     ASSERT_NE(dialog, nullptr);
     RECT frame = {};
     GetWindowRect(dialog, &frame);
@@ -91,7 +91,7 @@ void lookAtPrintingDialog(HDC, int)
     EXPECT_TRUE(IsWindowVisible(dialog));
     EXPECT_EQ(frame.left, (1024 - width) / 2);
     EXPECT_EQ(frame.top, (768 - height) / 2);
-    EXPECT_EQ(GetWindow(dialog, GW_OWNER), static_cast<HWND>(mainWindow));
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), lookingAt->owner);
     char caption[256] = "", text[256] = "";
     GetWindowTextA(dialog, caption, sizeof caption);
     GetWindowTextA(GetDlgItem(dialog, IDC_MESSAGE), text, sizeof text);
@@ -104,6 +104,7 @@ TEST_F(PrintTest, PrintingDialogIsCentredWithItsTexts)
 {
     useFakePrinter();
     pagesDrawn = 0;
+    lookingAt = &session;
     printApi.drawPage = lookAtPrintingDialog;
     runConfirmed();
     EXPECT_EQ(pagesDrawn, 1);
@@ -118,7 +119,7 @@ TEST_F(PrintTest, SettingsLeavePortraitOnTheRegionsPaper)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.metric);
         useFakePrinter();
-        metricPaper = c.metric;
+        job.metricPaper = c.metric;
         runConfirmed();
         ASSERT_EQ(fakePrinter.calls, kFullJob);
         ASSERT_EQ(fakePrinter.settingsAtCreate.size(), fakePrinter.settingsAsRead.size());
@@ -152,7 +153,7 @@ int visibleWindows()
 
 struct FailureCase {
     const char *name;
-    const char *printer;  // printerName
+    const char *printer;  // job.printerName
     void (*setUp)();      // the printer's answers
     const char *calls;
     UINT boxText;         // 0: no box
@@ -198,14 +199,14 @@ TEST_F(PrintTest, FailuresReleaseWhatWasAcquiredAndPrintNothing)
         SCOPED_TRACE(c.name);
         useFakePrinter();
         c.setUp();
-        memset(printerName, 0, sizeof printerName);
-        strcpy(printerName, c.printer);
+        memset(job.printerName, 0, sizeof job.printerName);
+        strcpy(job.printerName, c.printer);
         publishWindow(owner);
         runConfirmed();
 
         EXPECT_EQ(fakePrinter.calls, c.calls);
         EXPECT_EQ(fakePrinter.openName, c.printer) << "the whole name opens the printer";
-        EXPECT_EQ(printingDialog, nullptr);
+        EXPECT_EQ(session.printingDialog, nullptr);
         EXPECT_EQ(dialogsCreated(), 2);
         // The printing dialog is gone: only the test's own window is left.
         EXPECT_EQ(visibleWindows(), 1);
@@ -230,20 +231,19 @@ TEST_F(PrintTest, ModuleWithoutDialogsPrintsWithoutAsking)
     // The question cannot be shown at all: the job goes on, and the
     // rendezvous key stays, as nobody answered.
     useFakePrinter();
-    resourceModule = GetModuleHandleA(nullptr);
+    session.module = GetModuleHandleA(nullptr);
     runPrintJob();
     EXPECT_EQ(fakePrinter.calls, kFullJob);
     EXPECT_EQ(fakePrinter.printingDialogAtPage, nullptr);
     EXPECT_TRUE(rendezvousKeyExists());
-    resourceModule = module;
 }
 
 TEST_F(PrintTest, MissingPrinterEndsQuietlyOnTheRealSpooler)
 {
     printApi = systemPrintApi;
-    strcpy(printerName, "No printer of this name");
+    strcpy(job.printerName, "No printer of this name");
     runConfirmed();
-    EXPECT_EQ(printingDialog, nullptr);
+    EXPECT_EQ(session.printingDialog, nullptr);
     EXPECT_EQ(dialogsCreated(), 2);
     EXPECT_FALSE(rendezvousKeyExists());
 }

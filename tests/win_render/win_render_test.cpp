@@ -17,12 +17,12 @@
 #include "../render/sample_page.h"
 #include "content/layout_table.h"
 #include "content/page_content.h"
+#include "content/page_job.h"
 #include "content/status_record.h"
 #include "content/value_format.h"
-#include "render/gdi_surface.h"
+#include "render/gdi_surface_win.h"
 #include "render/page_renderer.h"
-#include "shell/module_strings.h"
-#include "shell/shell_state.h"
+#include "shell/module_texts_win.h"
 
 namespace {
 
@@ -233,14 +233,14 @@ void expectSameEvents(const Events &gdi, const Events &recorded)
 // Draws the printed page of an A4 sheet at 300 dpi into an enhanced metafile
 // and on the recording surface, and checks that the two agree call for call.
 // Hands back the metafile's events.
-Events expectPrinterPageMatchesRecording(RecordingSurface &recording)
+Events expectPrinterPageMatchesRecording(const PageJob &job, RecordingSurface &recording)
 {
     HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
     EXPECT_NE(dc, nullptr);
     if (dc == nullptr)
         return {};
     SizedGdiSurface surface(dc, 2479, 3508);
-    drawPage(surface, 1);
+    drawPrinterPage(surface, job);
     HENHMETAFILE metafile = CloseEnhMetaFile(dc);
     EXPECT_NE(metafile, nullptr);
     if (metafile == nullptr)
@@ -248,7 +248,7 @@ Events expectPrinterPageMatchesRecording(RecordingSurface &recording)
 
     recording.width = 2479;
     recording.height = 3508;
-    drawPage(recording, 1);
+    drawPrinterPage(recording, job);
     const Events gdi = metafileEvents(metafile);
     DeleteEnhMetaFile(metafile);
     expectSameEvents(gdi, recordedEvents(recording));
@@ -261,19 +261,13 @@ protected:
     {
         strings = samplePageStrings();
         record = samplePageRecord();
-        modelVariant = 0;
-        prepareSamplePage(strings, record);
-    }
-    void TearDown() override
-    {
-        useStringTable(nullptr);
-        statusRecord = nullptr;
-        mainWindow = nullptr;
-        networkShown = 1;
+        prepareSamplePage(job, texts, record);
     }
 
     StringTable strings;
+    const TableTexts texts{strings};
     StatusRecord record;
+    PageJob job;
 };
 
 TEST_F(GdiPageTest, PrinterPageOnTheMetafilesOwnSize)
@@ -283,11 +277,11 @@ TEST_F(GdiPageTest, PrinterPageOnTheMetafilesOwnSize)
     RecordingSurface recording;
     recording.width = GetDeviceCaps(dc, HORZRES);
     recording.height = GetDeviceCaps(dc, VERTRES);
-    drawPageOnDevice(dc, 1);
+    drawPrinterPageOnDevice(dc, job);
     HENHMETAFILE metafile = CloseEnhMetaFile(dc);
     ASSERT_NE(metafile, nullptr);
 
-    drawPage(recording, 1);
+    drawPrinterPage(recording, job);
     const Events gdi = metafileEvents(metafile), recorded = recordedEvents(recording);
     DeleteEnhMetaFile(metafile);
     expectSameEvents(gdi, recorded);
@@ -298,9 +292,9 @@ TEST_F(GdiPageTest, PrinterPageOfA4At300DotsPerInch)
 {
     for (int network : {1, 0}) {
         SCOPED_TRACE(network);
-        networkShown = network;
+        job.networkShown = network;
         RecordingSurface recording;
-        const Events gdi = expectPrinterPageMatchesRecording(recording);
+        const Events gdi = expectPrinterPageMatchesRecording(job, recording);
 
         const std::string notice = "text 1316 1037 The network interface is disabled.";
         EXPECT_EQ(std::count(gdi.begin(), gdi.end(), notice), network ? 0 : 1);
@@ -313,17 +307,13 @@ TEST_F(GdiPageTest, ScreenPageFillsTheWindowFirst)
     HWND window = CreateWindowA("STATIC", "page", WS_OVERLAPPEDWINDOW, 0, 0, 700, 520, nullptr,
                                 nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
-    mainWindow = window;
-    screenWidth = 1024;
-    windowWidth = 700;
-    initialWindowWidth = 640;
-    windowHeight = 520;
+    const PreviewWindow preview = {window, 1024, 700, 520, 640};
 
     HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
-    drawPageOnDevice(dc, 0);
+    drawScreenPageOnDevice(dc, job, preview);
     HENHMETAFILE metafile = CloseEnhMetaFile(dc);
     RecordingSurface recording;
-    drawPage(recording, 0);
+    drawScreenPage(recording, job, preview);
     const Events gdi = metafileEvents(metafile), recorded = recordedEvents(recording);
     DeleteEnhMetaFile(metafile);
     DestroyWindow(window);
@@ -363,37 +353,35 @@ protected:
         ASSERT_NE(module, nullptr);
 #endif
         if (module != nullptr) {
-            resourceModule = module;
-            useModuleStrings();
+            moduleTexts = ModuleTexts(module);
+            job.texts = &moduleTexts;
         } else {
             strings = samplePageStrings();
-            useStringTable(&strings);
+            job.texts = &tableTexts;
         }
         record = samplePageRecord();
-        statusRecord = &record;
-        modelVariant = 0;
-        loadLayoutTable();
-        buildPageContent();
+        job.statusRecord = &record;
+        loadLayoutTable(job);
+        buildPageContent(job);
     }
     void TearDown() override
     {
-        useStringTable(nullptr);
-        resourceModule = nullptr;
         if (module != nullptr)
             FreeLibrary(module);
-        statusRecord = nullptr;
-        networkShown = 1;
     }
 
     HMODULE module = nullptr;
+    ModuleTexts moduleTexts{nullptr};
     StringTable strings;
+    const TableTexts tableTexts{strings};
     StatusRecord record;
+    PageJob job;
 };
 
 TEST_F(ModulePageTest, PrinterPageOfA4MatchesTheRecording)
 {
     RecordingSurface recording;
-    expectPrinterPageMatchesRecording(recording);
+    expectPrinterPageMatchesRecording(job, recording);
     EXPECT_GT(recording.visibleTexts().size(), 60u);
 }
 
@@ -417,7 +405,7 @@ TEST_F(ModulePageTest, PictureOfThePrintedPage)
     PatBlt(dc, 0, 0, width, height, WHITENESS);
 
     SizedGdiSurface surface(dc, width, height);
-    drawPage(surface, 1);
+    drawPrinterPage(surface, job);
     GdiFlush();
 
     const int stride = width * 3;  // a multiple of 4 already

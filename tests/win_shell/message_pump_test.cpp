@@ -1,4 +1,4 @@
-#include "shell/message_pump.h"
+#include "print/message_pump_win.h"
 
 #include <windows.h>
 

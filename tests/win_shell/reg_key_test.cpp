@@ -1,4 +1,4 @@
-#include "rendezvous/reg_key.h"
+#include "rendezvous/reg_key_win.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // must still serve the window and the dialogs.
 #include <gtest/gtest.h>
 
-#include "rendezvous/reg_key.h"
+#include "content/page_job.h"
+#include "rendezvous/reg_key_win.h"
 #include "resource_ids.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
-#include "shell/startup.h"
+#include "shell/main_window_win.h"
+#include "shell/startup_win.h"
 #include "wine_helpers.h"
 
 namespace {
@@ -46,9 +46,8 @@ TEST_F(ResourceModuleTest, StringsDialogsAndIconComeFromTheDataFile)
 
 TEST_F(ResourceModuleTest, MainWindowComesUpWithTheModuleIcon)
 {
-    resourceModule = module;
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    ASSERT_NE(registerMainWindowClass(instance), 0);
+    ASSERT_NE(registerMainWindowClass(instance, module), 0);
     WNDCLASSA windowClass = {};
     ASSERT_TRUE(GetClassInfoA(instance, kMainWindowClass, &windowClass));
     EXPECT_NE(windowClass.hIcon, nullptr);
@@ -57,27 +56,31 @@ TEST_F(ResourceModuleTest, MainWindowComesUpWithTheModuleIcon)
     EXPECT_EQ(windowClass.lpfnWndProc, mainWindowProc);
 
     // Creation publishes the handle and decides the paper region.
-    metricPaper = -1;
-    ASSERT_EQ(createMainWindow(instance, SW_HIDE), 1);
-    HWND window = static_cast<HWND>(mainWindow);
-    EXPECT_EQ(metricPaper, isMetricLocale());
+    PageJob job;
+    job.metricPaper = -1;
+    MainWindowState state;
+    state.job = &job;
+    state.module = module;
+    ASSERT_EQ(createMainWindow(instance, SW_HIDE, state), 1);
+    HWND window = state.window;
+    EXPECT_EQ(job.metricPaper, isMetricLocale());
     DWORD published = 0;
     EXPECT_TRUE(readDword(HKEY_CURRENT_USER, kRendezvousKeyPath, kRendezvousValueName, &published));
     EXPECT_EQ(published, static_cast<DWORD>(reinterpret_cast<UINT_PTR>(window)));
 
     // Minimising leaves the sizes alone; restoring reads them again.
-    const int16_t width = windowWidth, height = windowHeight;
-    EXPECT_EQ(width, initialWindowWidth);
+    const int16_t width = state.windowWidth, height = state.windowHeight;
+    EXPECT_EQ(width, state.initialWindowWidth);
     ShowWindow(window, SW_MINIMIZE);
     EXPECT_TRUE(IsIconic(window));
-    EXPECT_EQ(windowWidth, width);
-    EXPECT_EQ(windowHeight, height);
+    EXPECT_EQ(state.windowWidth, width);
+    EXPECT_EQ(state.windowHeight, height);
     SetWindowPos(window, nullptr, 0, 0, 500, 600, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
     ShowWindow(window, SW_RESTORE);
     RECT rect = {};
     GetWindowRect(window, &rect);
-    EXPECT_EQ(windowWidth, rect.right - rect.left);
-    EXPECT_EQ(windowHeight, rect.bottom - rect.top);
+    EXPECT_EQ(state.windowWidth, rect.right - rect.left);
+    EXPECT_EQ(state.windowHeight, rect.bottom - rect.top);
 
     // Destroying it ends the message loop with code 0.
     DestroyWindow(window);
@@ -88,8 +91,6 @@ TEST_F(ResourceModuleTest, MainWindowComesUpWithTheModuleIcon)
     regKey.close();
     RegKey::deleteKey(HKEY_CURRENT_USER, kRendezvousKeyPath);
     UnregisterClassA(kMainWindowClass, instance);
-    resourceModule = nullptr;
-    mainWindow = nullptr;
 }
 
 TEST(ResourceModuleLoadTest, MissingModulesDoNotLoad)

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rendezvous/reg_key.h"
+#include "rendezvous/reg_key_win.h"
 #include "resource_ids.h"
 #include "wine_helpers.h"
 

@@ -249,7 +249,7 @@ Json fieldToJson(const Field &field, const StatusRecord &record) {
     case FieldKind::Files: {
         Json files = Json::array();
         for (const FileEntry &entry : record.files) {
-            if (entry.kind > 12)
+            if (endsFileList(entry.kind))
                 break;
             files.push_back({{"name", textOf(entry.name, sizeof entry.name)},
                              {"kind", entry.kind}});

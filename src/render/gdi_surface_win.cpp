@@ -1,4 +1,4 @@
-#include "render/gdi_surface.h"
+#include "render/gdi_surface_win.h"
 
 #include <cstring>
 
@@ -84,8 +84,14 @@ void GdiSurface::setMapMode(int mode)
     SetMapMode(dc_, mode);
 }
 
-void drawPageOnDevice(HDC dc, int forPrinter)
+void drawPrinterPageOnDevice(HDC dc, const PageJob &job)
 {
     GdiSurface surface(dc);
-    drawPage(surface, forPrinter);
+    drawPrinterPage(surface, job);
+}
+
+void drawScreenPageOnDevice(HDC dc, const PageJob &job, const PreviewWindow &preview)
+{
+    GdiSurface surface(dc);
+    drawScreenPage(surface, job, preview);
 }

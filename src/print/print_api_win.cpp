@@ -1,12 +1,12 @@
-#include "print/print_api.h"
+#include "print/print_api_win.h"
 
-#include "render/gdi_surface.h"
+#include "render/gdi_surface_win.h"
 
 const PrintApi systemPrintApi = {
     OpenPrinterA, DocumentPropertiesA, ClosePrinter,
     GlobalAlloc,  GlobalLock,          GlobalUnlock, GlobalFree,
     CreateDCA,    Escape,              StartDocA,    StartPage, EndPage, EndDoc, DeleteDC,
-    MessageBoxA,  drawPageOnDevice,
+    MessageBoxA,  drawPrinterPageOnDevice,
 };
 
 PrintApi printApi = systemPrintApi;

@@ -8,6 +8,8 @@
 #include <windows.h>
 #include <winspool.h>
 
+struct PageJob;
+
 struct PrintApi {
     BOOL(WINAPI *openPrinter)(LPSTR name, LPHANDLE printer, LPPRINTER_DEFAULTSA defaults);
     LONG(WINAPI *documentProperties)(HWND window, HANDLE printer, LPSTR deviceName,
@@ -25,7 +27,7 @@ struct PrintApi {
     int(WINAPI *endDoc)(HDC dc);
     BOOL(WINAPI *deleteDC)(HDC dc);
     int(WINAPI *messageBox)(HWND owner, LPCSTR text, LPCSTR caption, UINT flags);
-    void (*drawPage)(HDC dc, int forPrinter);
+    void (*drawPage)(HDC dc, const PageJob &job);  // the printed page
 };
 
 extern PrintApi printApi;

@@ -1,12 +1,10 @@
-#include "utility_window.h"
+#include "utility_window_win.h"
 
 #include <cstring>
 
+#include "rendezvous/rendezvous_names.h"
 #include "resource_ids.h"
 
-static const char kKeyPath[] = "Software\\TQ5Cfg";
-static const char kValueName[] = "HWND";
-static const char kMainWindowClass[] = "CPVWClass";
 static const char kDialogClass[] = "#32770";
 static const DWORD kPollMilliseconds = 50;
 
@@ -25,12 +23,12 @@ static bool belongsTo(HWND window, DWORD processId)
 HWND findPublishedWindow(DWORD processId)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kRendezvousKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return nullptr;
     DWORD type = 0;
     DWORD value = 0;
     DWORD size = sizeof value;
-    LONG status = RegQueryValueExA(key, kValueName, nullptr, &type,
+    LONG status = RegQueryValueExA(key, kRendezvousValueName, nullptr, &type,
                                    reinterpret_cast<BYTE *>(&value), &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value)

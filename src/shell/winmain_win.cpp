@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "shell/startup.h"
+#include "shell/startup_win.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand)
 {

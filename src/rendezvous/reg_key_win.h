@@ -1,14 +1,11 @@
-// The registry key through which the sending process finds the main window:
-// HKEY_CURRENT_USER\Software\TQ5Cfg, value "HWND" (REG_DWORD, the window
-// handle as a 32-bit number).
+// The registry key through which the sending process finds the main window.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 
-constexpr char kRendezvousKeyPath[] = "Software\\TQ5Cfg";
-constexpr char kRendezvousValueName[] = "HWND";
+#include "rendezvous/rendezvous_names.h"
 
 // Holds one open registry key. Operations return 1 for success, 0 for
 // failure; on an object that holds no key they do nothing and return 0.

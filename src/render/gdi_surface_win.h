@@ -26,6 +26,11 @@ private:
     HDC dc_;
 };
 
-// Draws the whole page on `dc`: forPrinter 1 scales it to the device's page,
-// any other value draws the preview for the main window.
-void drawPageOnDevice(HDC dc, int forPrinter);
+struct PageJob;
+struct PreviewWindow;
+
+// Draws the whole page on a printer's device context, scaled to its page.
+void drawPrinterPageOnDevice(HDC dc, const PageJob &job);
+
+// Draws the preview on a device context of the preview window.
+void drawScreenPageOnDevice(HDC dc, const PageJob &job, const PreviewWindow &preview);

@@ -12,7 +12,7 @@
 #include "exit_codes.h"
 #include "record_json.h"
 #include "send_options.h"
-#include "utility_window.h"
+#include "utility_window_win.h"
 
 namespace {
 

@@ -1,0 +1,43 @@
+// One job: everything the utility knows about the page it is making, from the
+// command line to the printed page. Start-up fills the printer, the model
+// variant, the texts' source and the paper choice; the received record, the
+// layout rows with their values, the page texts and networkShown follow as the
+// job runs. The job sequence owns it for the run and hands it by reference to
+// each step.
+#pragma once
+
+#include <cstdint>
+
+#include "content/layout_table.h"
+#include "content/page_content.h"
+#include "content/resource_text.h"
+#include "content/status_record.h"
+
+enum { kCommandBufferSize = 144 };
+
+struct PageJob {
+    PageJob() = default;
+    // statusRecord may point into the job itself: a copy would point into the
+    // original.
+    PageJob(const PageJob &) = delete;
+    PageJob &operator=(const PageJob &) = delete;
+
+    // Where every word, format and label of the page is read.
+    const TextSource *texts = nullptr;
+
+    char printerName[kCommandBufferSize] = {};  // first command-line token
+    int32_t modelVariant = 0;                   // third token as a decimal number
+    int32_t metricPaper = 0;                    // 1: the user's country takes A4; 0: Letter
+
+    // The record of this run, decoded from the message's data block, and the
+    // one reference every reader of the record reads through: null until a
+    // record has been taken.
+    StatusRecord record = {};
+    const StatusRecord *statusRecord = nullptr;
+
+    LayoutTable layoutTable = {};
+    PageTexts pageTexts = {};
+    // 1 until the record's network flag says otherwise (set while row 31 is
+    // built); hides rows 28 to 34 and shows the network notice when 0.
+    int networkShown = 1;
+};

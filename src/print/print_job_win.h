@@ -1,0 +1,37 @@
+// The print job: the confirm question, then one page on the job's printer, in
+// portrait on A4 or Letter paper.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+class TextSource;
+struct PageJob;
+
+// What the print job needs of the window it runs from, and the printing
+// dialog it shows while a page prints.
+struct PrintSession {
+    HWND owner = nullptr;      // the main window: owns the dialogs, its Close command greyed
+    HMODULE module = nullptr;  // the resource module, whose dialog templates are shown
+    int16_t screenWidth = 0, screenHeight = 0;  // where the dialogs are placed
+    HWND printingDialog = nullptr;  // the modeless printing dialog while a page prints
+};
+
+// Greys the owner's Close command, runs printPage, enables Close again.
+// Called once by the job sequence after the preview is ready.
+void runPrintJob(const PageJob &job, PrintSession &session);
+
+// Asks in the confirm dialog; on yes prints the page. Everything it acquires
+// (printer handle, settings memory, device context, printing dialog) is
+// released before it returns.
+void printPage(const PageJob &job, PrintSession &session);
+
+// The message box for a start-of-document result of SP_OUTOFDISK or
+// SP_OUTOFMEMORY; any other result shows nothing.
+void reportPrintError(const TextSource *texts, int startResult);
+
+// Dialog handlers of the confirm dialog (modal) and the printing dialog. Each
+// is created with its DialogSetup as the creation parameter.
+INT_PTR CALLBACK confirmDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK printingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,88 @@
+#include "shell/job_sequence_win.h"
+
+#include "content/layout_table.h"
+#include "content/page_content.h"
+#include "content/page_job.h"
+#include "content/status_record.h"
+#include "print/dialog_setup_win.h"
+#include "print/print_job_win.h"
+#include "render/gdi_surface_win.h"
+#include "resource_ids.h"
+#include "shell/main_window_win.h"
+#include "shell/scoped_win.h"
+
+enum { kWaitTextLimit = 144 };
+
+INT_PTR CALLBACK waitDialogProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message != WM_INITDIALOG)
+        return 0;
+    setUpDialog(dialog, dialogSetupOf(lParam));
+    return 1;
+}
+
+// Takes the record from the copy-data structure into the job. False, with
+// nothing changed, when there is no complete record in it. The decoded copy
+// outlives the message, so a paint that comes late still reads a whole record.
+static bool takeRecord(PageJob &job, LPARAM copyData)
+{
+    const COPYDATASTRUCT *copy = reinterpret_cast<const COPYDATASTRUCT *>(copyData);
+    if (copy == nullptr || copy->lpData == nullptr || copy->cbData < kStatusRecordSize)
+        return false;
+    StatusRecord record;
+    if (!decodeStatusRecord(copy->lpData, copy->cbData, &record))
+        return false;
+    job.record = record;
+    job.statusRecord = &job.record;
+    return true;
+}
+
+LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
+{
+    // One record per run: a second one that arrives during the job (through
+    // the confirm dialog's modal loop) must not disturb it.
+    if (state.jobStarted != 0 || state.job == nullptr || !takeRecord(*state.job, copyData))
+        return 0;
+    state.jobStarted = 1;
+    PageJob &job = *state.job;
+    HWND window = state.window;
+
+    // Preparing: from here to the preview no message is dispatched.
+    const DialogSetup wait = {DialogSetup::centred, state.screenWidth, state.screenHeight,
+                              job.texts, IDS_WAIT_TEXT, kWaitTextLimit};
+    HWND waitDialog = CreateDialogParamA(state.module, MAKEINTRESOURCEA(IDD_WAIT), window,
+                                         waitDialogProc, reinterpret_cast<LPARAM>(&wait));
+    EnableWindow(window, FALSE);
+    loadLayoutTable(job);
+    buildPageContent(job);
+
+    // The first preview, drawn directly: paints are still white until pageReady.
+    {
+        WindowDC dc(window);
+        if (dc.get() != nullptr)
+            drawScreenPageOnDevice(dc.get(), job, state.preview());
+    }
+
+    EnableWindow(window, TRUE);
+    if (waitDialog != nullptr)
+        DestroyWindow(waitDialog);
+    state.pageReady = 1;
+
+    PrintSession session;
+    session.owner = window;
+    session.module = state.module;
+    session.screenWidth = state.screenWidth;
+    session.screenHeight = state.screenHeight;
+    runPrintJob(job, session);
+
+    // Its destroy message posts the quit message; the run ends after this
+    // handler has returned.
+    DestroyWindow(window);
+    return 0;
+}
+
+void paintPreview(const MainWindowState &state, HDC dc)
+{
+    if (state.job != nullptr)
+        drawScreenPageOnDevice(dc, *state.job, state.preview());
+}

@@ -1,0 +1,43 @@
+#include "shell/startup_win.h"
+
+#include "content/page_job.h"
+#include "shell/command_line.h"
+#include "shell/main_window_win.h"
+#include "shell/module_texts_win.h"
+#include "shell/scoped_win.h"
+
+HMODULE loadResourceModule(const char *path)
+{
+    return LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+}
+
+int runUtility(HINSTANCE instance, const char *commandLine, int showCommand)
+{
+    // The job of this run: filled from the command line here, from the user's
+    // country when the window is created, and from the record when it comes.
+    PageJob job;
+    char buffer[kCommandBufferSize];
+    splitCommandLine(commandLine, buffer, job.printerName, &job.modelVariant);
+
+    ScopedModule module(loadResourceModule(buffer));
+    if (module.get() == nullptr) {
+        MessageBoxA(nullptr, "Load resource error!", "Configuration Page Error", MB_OK);
+        return 0;
+    }
+    const ModuleTexts texts(module.get());
+    job.texts = &texts;
+
+    MainWindowState window;
+    window.job = &job;
+    window.module = module.get();
+    if (registerMainWindowClass(instance, module.get()) == 0 ||
+        createMainWindow(instance, showCommand, window) == 0)
+        return 0;
+
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return 0;  // the quit message always carries 0
+}
