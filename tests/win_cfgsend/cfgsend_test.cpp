@@ -13,22 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "../win_common/beside_program_win.h"
 #include "content/status_record.h"
 #include "record_json.h"
 
 namespace {
 
 const DWORD kRunLimitMilliseconds = 60000;
-
-std::string besideThisProgram(const char *file)
-{
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    char *slash = strrchr(path, '\\');
-    if (slash != nullptr)
-        slash[1] = '\0';
-    return std::string(path) + file;
-}
 
 // Quotes one argument so that the C runtime's splitting gives it back.
 std::string quoteArg(const std::string &arg)

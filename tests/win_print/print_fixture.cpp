@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "../win_common/beside_program_win.h"
 #include "fake_print_api.h"
 #include "print/print_api_win.h"
 #include "rendezvous/reg_key_win.h"
@@ -87,16 +88,6 @@ LRESULT CALLBACK onCreation(int code, WPARAM wParam, LPARAM lParam)
             ++dialogCount;
     }
     return CallNextHookEx(creationHook, code, wParam, lParam);
-}
-
-std::string besideThisProgram(const char *file)
-{
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    char *slash = strrchr(path, '\\');
-    if (slash != nullptr)
-        slash[1] = '\0';
-    return std::string(path) + file;
 }
 
 }  // namespace

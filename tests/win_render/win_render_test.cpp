@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../render/recording_surface.h"
+#include "../win_common/beside_program_win.h"
 #include "../render/sample_page.h"
 #include "content/layout_table.h"
 #include "content/page_content.h"
@@ -328,15 +329,8 @@ TEST_F(GdiPageTest, ScreenPageFillsTheWindowFirst)
 HMODULE loadEnglishModule()
 {
 #ifdef CFGPAGE_HAVE_EN_MODULE
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
-        return nullptr;
-    char *slash = strrchr(path, '\\');
-    if (slash == nullptr || (slash + 1 - path) + sizeof "cfgpage-en.dll" > MAX_PATH)
-        return nullptr;
-    strcpy(slash + 1, "cfgpage-en.dll");
-    return LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    return LoadLibraryExA(besideThisProgram("cfgpage-en.dll").c_str(), nullptr,
+                          LOAD_LIBRARY_AS_DATAFILE);
 #else
     return nullptr;
 #endif
