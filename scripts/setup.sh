@@ -8,7 +8,7 @@ packages=(
   mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64
   wine wine64 xvfb xdotool imagemagick
   cups cups-bsd printer-driver-cups-pdf poppler-utils fonts-liberation2
-  nlohmann-json3-dev zip unzip
+  nlohmann-json3-dev zip unzip clang-format
 )
 
 missing=()
