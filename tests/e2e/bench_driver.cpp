@@ -1,20 +1,28 @@
-// bench_driver: times the utility against a plain one-window program, both
-// started the same way, and reads their peak working sets.
+// bench_driver: times the utility against two stand-ins and reads their peak
+// working sets.
 //
-//   bench_driver RUNS UTILITY COMMAND_LINE RECORD BASELINE
+//   bench_driver RUNS UTILITY COMMAND_LINE RECORD BASELINE FLOOR
 //
-// For each run, in turn:
-//   utility   start -> rendezvous value names its window; record sent ->
-//             confirm dialog up; record sent -> send returned (answered no);
-//             peak working set
-//   baseline  start -> its window exists (found by its class); one copy-data
-//             message sent -> returned; peak working set
-// One untimed run of each comes first. Prints the median of each figure and
-// the utility / baseline ratios.
+// The programs: the utility; the floor (bench_floor), which does what the
+// system has to do for the same visible result and nothing of the utility's
+// own work; and the one-window program (baseline_window), which only shows a
+// window and ends on the record. Each is started with COMMAND_LINE, found
+// through the rendezvous value, sent the record and, when its confirm dialog
+// comes, answered no, all by one function (runOnce), so that the figures
+// differ only by what the programs do:
+//   start -> the rendezvous value names its window (published)
+//   record sent -> confirm dialog up (utility and floor)
+//   record sent -> send returned
+//   peak working set
+// One untimed round comes first; then RUNS rounds, each running the three in
+// turn so that all see the same load. Prints the median of each figure and
+// the ratios of the utility's medians to the stand-ins'.
 #include <windows.h>
+
 #include <psapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,7 +33,7 @@
 
 namespace {
 
-const DWORD kPollMs = 2;
+const DWORD kPollMs = 1;
 const DWORD kLimitMs = 60000;
 
 double now()
@@ -47,18 +55,6 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-bool start(const std::string &program, const std::string &arguments, PROCESS_INFORMATION *process)
-{
-    std::string line = "\"" + program + "\" " + arguments;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, process))
-        return false;
-    CloseHandle(process->hThread);
-    return true;
-}
-
 double peakWorkingSet(HANDLE process)
 {
     PROCESS_MEMORY_COUNTERS counters = {};
@@ -68,170 +64,213 @@ double peakWorkingSet(HANDLE process)
     return static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
 }
 
-void stop(PROCESS_INFORMATION *process)
-{
-    if (WaitForSingleObject(process->hProcess, 10000) != WAIT_OBJECT_0)
-        TerminateProcess(process->hProcess, 1);
-    CloseHandle(process->hProcess);
-}
-
 struct Figures {
     std::vector<double> published, confirmUp, sendReturned, peakMiB;
 };
 
-struct Answerer {
-    DWORD process;
-    double sentAt;
-    double confirmAt;
-    double peakMiB;
-    HANDLE processHandle;
+struct Program {
+    const char *name;
+    std::string path;
+    bool asks;  // shows the confirm dialog on the record
+    Figures figures;
 };
 
-// Presses Cancel as soon as the confirm dialog is up, after noting when it
-// came and the utility's peak working set so far.
+// Watches for the confirm dialog of the published window while the record is
+// being sent; presses Cancel as soon as it is up, after noting when it came
+// and the peak working set so far. Ends when the send has returned.
+struct Answerer {
+    DWORD processId;
+    HANDLE process;
+    std::atomic<bool> sendReturned{false};
+    double confirmAt = 0;
+    double peakMiB = 0;
+};
+
 DWORD WINAPI answerNo(void *data)
 {
     Answerer *answerer = static_cast<Answerer *>(data);
-    HWND dialog = waitForConfirm(kLimitMs, answerer->process, 1);
-    answerer->confirmAt = now();
-    answerer->peakMiB = peakWorkingSet(answerer->processHandle);
-    if (dialog != nullptr)
-        pressButton(dialog, IDCANCEL);
+    while (!answerer->sendReturned) {
+        HWND dialog = ownedWindows(publishedWindow(answerer->processId), true).first;
+        if (dialog != nullptr) {
+            answerer->confirmAt = now();
+            answerer->peakMiB = peakWorkingSet(answerer->process);
+            pressButton(dialog, IDCANCEL);
+            return 0;
+        }
+        Sleep(kPollMs);
+    }
     return 0;
 }
 
-bool runUtility(const std::string &utility, const std::string &commandLine, uint8_t *record,
-                Figures *figures)
+// Ends the process when it has not ended by itself within `waitMs`; returns
+// its exit code, or -1 when it had to be ended.
+long finish(PROCESS_INFORMATION *process, DWORD waitMs)
 {
+    DWORD code = 0;
+    if (WaitForSingleObject(process->hProcess, waitMs) != WAIT_OBJECT_0) {
+        TerminateProcess(process->hProcess, 1);
+        WaitForSingleObject(process->hProcess, 5000);
+        code = static_cast<DWORD>(-1);
+    } else {
+        GetExitCodeProcess(process->hProcess, &code);
+    }
+    CloseHandle(process->hProcess);
+    return static_cast<long>(code);
+}
+
+// One run of `program`, the same steps for every program. On failure returns
+// false and says in `failure` which step failed.
+bool runOnce(Program &program, const std::string &commandLine, uint8_t *record, Figures *figures,
+             std::string *failure)
+{
+    std::string line = "\"" + program.path + "\" " + commandLine;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     const double started = now();
-    if (!start(utility, commandLine, &process))
+    if (!CreateProcessA(program.path.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+        *failure = "could not be started (error " + std::to_string(GetLastError()) + ")";
         return false;
+    }
+    CloseHandle(process.hThread);
+
     HWND window = nullptr;
     while ((window = namedWindow(process.dwProcessId)) == nullptr) {
-        if (now() - started > kLimitMs || WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) {
-            stop(&process);
+        if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) {
+            *failure = "ended before publishing its window (exit code " +
+                       std::to_string(finish(&process, 0)) + ")";
+            return false;
+        }
+        if (now() - started > kLimitMs) {
+            finish(&process, 0);
+            *failure = "did not publish its window within 60 s";
             return false;
         }
         Sleep(kPollMs);
     }
     const double published = now();
-    while (!IsWindowVisible(window) && now() - published < kLimitMs)
+    while (!IsWindowVisible(window)) {
+        if (now() - published > kLimitMs) {
+            finish(&process, 0);
+            *failure = "published its window but did not show it within 60 s";
+            return false;
+        }
         Sleep(kPollMs);
+    }
 
-    Answerer answerer = {process.dwProcessId, 0, 0, 0, process.hProcess};
+    Answerer answerer;
+    answerer.processId = process.dwProcessId;
+    answerer.process = process.hProcess;
     HANDLE thread = CreateThread(nullptr, 0, answerNo, &answerer, 0, nullptr);
-    COPYDATASTRUCT copy = {0, kStatusRecordSize, record};
-    DWORD_PTR reply = 0;
-    answerer.sentAt = now();
-    const double sent = answerer.sentAt;
-    const bool ok = SendMessageTimeoutA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy),
-                                        SMTO_NORMAL, kLimitMs, &reply) != 0;
-    const double returned = now();
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-    WaitForSingleObject(process.hProcess, 10000);
-    const double peak = std::max(answerer.peakMiB, peakWorkingSet(process.hProcess));
-    stop(&process);
-    if (!ok)
+    if (thread == nullptr) {
+        finish(&process, 0);
+        *failure = "no thread to answer its dialog";
         return false;
-    figures->published.push_back(published - started);
-    figures->confirmUp.push_back(answerer.confirmAt - sent);
-    figures->sendReturned.push_back(returned - sent);
-    figures->peakMiB.push_back(peak);
-    return true;
-}
-
-HWND baselineWindow(DWORD process)
-{
-    HWND window = FindWindowA("CfgBenchBaseline", nullptr);
-    return window != nullptr && processOf(window) == process ? window : nullptr;
-}
-
-bool runBaseline(const std::string &baseline, uint8_t *record, Figures *figures)
-{
-    PROCESS_INFORMATION process = {};
-    const double started = now();
-    if (!start(baseline, "", &process))
-        return false;
-    HWND window = nullptr;
-    while ((window = baselineWindow(process.dwProcessId)) == nullptr) {
-        if (now() - started > kLimitMs || WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) {
-            stop(&process);
-            return false;
-        }
-        Sleep(kPollMs);
     }
-    const double published = now();
-    while (!IsWindowVisible(window) && now() - published < kLimitMs)
-        Sleep(kPollMs);
-
     COPYDATASTRUCT copy = {0, kStatusRecordSize, record};
     DWORD_PTR reply = 0;
     const double sent = now();
-    SendMessageTimeoutA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_NORMAL,
-                        kLimitMs, &reply);
+    const bool delivered =
+        SendMessageTimeoutA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_NORMAL,
+                            kLimitMs, &reply) != 0;
     const double returned = now();
-    const double peak = peakWorkingSet(process.hProcess);
-    PostMessageA(window, WM_CLOSE, 0, 0);
-    stop(&process);
+    const double peakAfterSend = peakWorkingSet(process.hProcess);
+    answerer.sendReturned = true;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    const double peak = std::max(answerer.peakMiB, peakAfterSend);
+    const long exitCode = finish(&process, 10000);
+
+    if (!delivered) {
+        *failure = "did not return the record message within 60 s";
+        return false;
+    }
+    if (program.asks && answerer.confirmAt == 0) {
+        *failure = "returned the record message without showing the confirm dialog";
+        return false;
+    }
+    if (exitCode != 0) {
+        *failure = exitCode < 0 ? std::string("did not end within 10 s after the record")
+                                : "ended with exit code " + std::to_string(exitCode);
+        return false;
+    }
     figures->published.push_back(published - started);
+    if (program.asks)
+        figures->confirmUp.push_back(answerer.confirmAt - sent);
     figures->sendReturned.push_back(returned - sent);
     figures->peakMiB.push_back(peak);
     return true;
 }
 
-void row(const char *what, double utility, double baseline, const char *unit)
+void row(const char *what, const char *unit, double utility, double floor, double baseline)
 {
-    char ratio[32] = "-";
-    if (baseline > 0)
-        snprintf(ratio, sizeof ratio, "%.2f", utility / baseline);
-    printf("%-40s %9.1f %-3s %9.1f %-3s %8s\n", what, utility, unit, baseline, unit, ratio);
+    printf("%-36s", what);
+    for (double value : {utility, floor, baseline}) {
+        if (value > 0)
+            printf(" %8.1f %-3s", value, unit);
+        else
+            printf(" %12s", "-");
+    }
+    for (double value : {floor, baseline}) {
+        if (value > 0)
+            printf(" %7.2f", utility / value);
+        else
+            printf(" %7s", "-");
+    }
+    putchar('\n');
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 6) {
-        fputs("usage: bench_driver RUNS UTILITY COMMAND_LINE RECORD BASELINE\n", stderr);
+    if (argc != 7) {
+        fputs("usage: bench_driver RUNS UTILITY COMMAND_LINE RECORD BASELINE FLOOR\n", stderr);
         return 2;
     }
     const int runs = atoi(argv[1]);
+    const std::string commandLine = argv[3];
     uint8_t record[kStatusRecordSize];
     std::string error;
     if (runs < 1 || !readRecordFile(argv[4], record, &error)) {
         fprintf(stderr, "bench_driver: %s\n", runs < 1 ? "RUNS must be 1 or more" : error.c_str());
         return 2;
     }
+    Program programs[] = {
+        {"utility", argv[2], true, {}},
+        {"floor", argv[6], true, {}},
+        {"one-window program", argv[5], false, {}},
+    };
 
-    // One untimed run of each first, so that every timed run starts warm.
-    Figures warmUp;
-    if (!runUtility(argv[2], argv[3], record, &warmUp) || !runBaseline(argv[5], record, &warmUp)) {
-        fputs("bench_driver: the warm-up run failed\n", stderr);
-        return 1;
+    // One untimed round first, so that every timed run starts warm; then the
+    // programs in turn, round after round.
+    for (int round = 0; round <= runs; ++round) {
+        for (Program &program : programs) {
+            Figures warmUp;
+            std::string failure;
+            if (!runOnce(program, commandLine, record, round == 0 ? &warmUp : &program.figures,
+                         &failure)) {
+                fprintf(stderr, "bench_driver: %s (%s), %s: %s\n", program.name,
+                        program.path.c_str(),
+                        round == 0 ? "warm-up run" : ("run " + std::to_string(round)).c_str(),
+                        failure.c_str());
+                return 1;
+            }
+        }
     }
 
-    Figures utility, baseline;
-    for (int i = 0; i < runs; ++i) {
-        if (!runUtility(argv[2], argv[3], record, &utility)) {
-            fprintf(stderr, "bench_driver: run %d of the utility failed\n", i + 1);
-            return 1;
-        }
-        if (!runBaseline(argv[5], record, &baseline)) {
-            fprintf(stderr, "bench_driver: run %d of the baseline failed\n", i + 1);
-            return 1;
-        }
-    }
-
-    printf("median of %d runs each                   %13s %13s %8s\n", runs, "utility",
-           "baseline", "ratio");
-    row("start -> window published", median(utility.published), median(baseline.published), "ms");
-    row("record sent -> confirm dialog up", median(utility.confirmUp), 0, "ms");
-    row("record sent -> send returned (no)", median(utility.sendReturned),
-        median(baseline.sendReturned), "ms");
-    row("peak working set", median(utility.peakMiB), median(baseline.peakMiB), "MiB");
-    puts("(baseline: a program that creates and shows one window; its send is one\n"
-         " copy-data message answered by the default window handling)");
+    const Figures &u = programs[0].figures, &f = programs[1].figures, &b = programs[2].figures;
+    printf("median of %-3d runs each               %12s %12s %12s %7s %7s\n", runs, "utility",
+           "floor", "one-window", "u/floor", "u/one-w");
+    row("start -> window published", "ms", median(u.published), median(f.published),
+        median(b.published));
+    row("record sent -> confirm dialog up", "ms", median(u.confirmUp), median(f.confirmUp), 0);
+    row("record sent -> send returned (no)", "ms", median(u.sendReturned), median(f.sendReturned),
+        median(b.sendReturned));
+    row("peak working set", "MiB", median(u.peakMiB), median(f.peakMiB), median(b.peakMiB));
+    puts("(floor: the same manifest, resource module, window, fonts, number of texts and\n"
+         " confirm dialog as the utility, without its own work; one-window program: shows\n"
+         " a window and ends on the record)");
     return 0;
 }

@@ -33,7 +33,6 @@
 
 namespace {
 
-const char kKeyPath[] = "Software\\TQ5Cfg";
 const char kInternational[] = "Control Panel\\International";
 const DWORD kPollMs = 50;
 
@@ -298,7 +297,7 @@ int main(int argc, char **argv)
     const std::string command = argv[1];
     if (command == "key") {
         HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, kKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, kRendezvousKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
             return 1;
         RegCloseKey(key);
         return 0;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "rendezvous/rendezvous_names.h"
 #include "resource_ids.h"
 
 inline bool hasClass(HWND window, const char *className)
@@ -26,16 +27,34 @@ inline DWORD processOf(HWND window)
 inline HWND namedWindow(DWORD process = 0)
 {
     DWORD value = 0, type = 0, size = sizeof value;
-    if (RegGetValueA(HKEY_CURRENT_USER, "Software\\TQ5Cfg", "HWND", RRF_RT_ANY, &type, &value,
-                     &size) != ERROR_SUCCESS ||
+    if (RegGetValueA(HKEY_CURRENT_USER, kRendezvousKeyPath, kRendezvousValueName, RRF_RT_ANY, &type,
+                     &value, &size) != ERROR_SUCCESS ||
         type != REG_DWORD || size != sizeof value)
         return nullptr;
     HWND window = reinterpret_cast<HWND>(static_cast<LONG_PTR>(static_cast<LONG>(value)));
-    if (!IsWindow(window) || !hasClass(window, "CPVWClass"))
+    if (!IsWindow(window) || !hasClass(window, kMainWindowClass))
         return nullptr;
     if (process != 0 && processOf(window) != process)
         return nullptr;
     return window;
+}
+
+// What the benchmark's stand-ins do in their window's creation message, as
+// the utility does: name the window in the rendezvous value. False when the
+// key cannot be created.
+inline bool publishAsUtility(HWND window)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kRendezvousKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    // Window handles are 32-bit significant in 64-bit processes too.
+    const DWORD value = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(window));
+    const bool written =
+        RegSetValueExA(key, kRendezvousValueName, 0, REG_DWORD,
+                       reinterpret_cast<const BYTE *>(&value), sizeof value) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return written;
 }
 
 // The same once it is shown: ready for the record.
@@ -57,9 +76,8 @@ inline BOOL CALLBACK countOwned(HWND window, LPARAM data)
     OwnedSearch *search = reinterpret_cast<OwnedSearch *>(data);
     if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != search->owner)
         return TRUE;
-    if (search->confirmOnly &&
-        (!hasClass(window, "#32770") || !GetDlgItem(window, IDC_MESSAGE) ||
-         !GetDlgItem(window, IDOK) || !GetDlgItem(window, IDCANCEL)))
+    if (search->confirmOnly && (!hasClass(window, "#32770") || !GetDlgItem(window, IDC_MESSAGE) ||
+                                !GetDlgItem(window, IDOK) || !GetDlgItem(window, IDCANCEL)))
         return TRUE;
     if (search->count++ == 0)
         search->first = window;
