@@ -5,7 +5,8 @@
 //
 // Input after the record: one byte, the model variant (signed); then entries
 // of [string selector][length][length bytes], the selector picking an id from
-// kStringIds.
+// kStringIds. The lowest bit of the record's first (reserved) byte selects
+// a double-byte code page for every cut.
 //
 // With CFGPAGE_WRITE_SEEDS=<dir> in the environment the program writes a few
 // well-formed inputs into <dir> and exits.
@@ -117,7 +118,8 @@ void runLayout(PageJob &job)
     }
 }
 
-void runTextFormat(const StringTable &table, const uint8_t *data, size_t size)
+void runTextFormat(const StringTable &table, const uint8_t *data, size_t size,
+                   const CharacterRule &characters)
 {
     uint64_t bits = 0;
     for (size_t i = 0; i < size && i < 8; ++i)
@@ -128,7 +130,7 @@ void runTextFormat(const StringTable &table, const uint8_t *data, size_t size)
         const char *format = entry.second.c_str();
         for (size_t count = 0; count <= 3; ++count) {
             char out[kValueTextSize];
-            formatText(out, sizeof out, format, args, count);
+            formatText(out, sizeof out, format, args, count, characters);
             checkValue(out, "formatText");
         }
         const char *end = nullptr;
@@ -274,11 +276,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         at += length;
     }
 
-    const TableTexts texts(table);
+    // The record's first byte is reserved and never decoded: its lowest bit
+    // picks a double-byte code page (the lead bytes of code page 932).
+    if (size > 0 && (data[0] & 1) != 0) {
+        for (int b = 0x81; b <= 0xFC; ++b)
+            job.characters.leadByte[b] = b <= 0x9F || b >= 0xE0;
+    }
+    const TableTexts texts(table, job.characters);
     job.texts = &texts;
     job.statusRecord = &record;
     runFormatters(job);
     runLayout(job);
-    runTextFormat(table, rest, restSize);
+    runTextFormat(table, rest, restSize, job.characters);
     return 0;
 }

@@ -11,40 +11,39 @@
 #include "resource_ids.h"
 
 template <size_t N>
-static void loadPageText(const TextSource *texts, char (&out)[N], unsigned id)
+static void loadPageText(const PageJob &job, char (&out)[N], unsigned id)
 {
     char text[kPageStringLimit];
-    loadResourceString(texts, id, text);
-    copyText(out, N, text, sizeof text);
+    loadResourceString(job.texts, id, text);
+    copyText(out, N, text, sizeof text, job.characters);
 }
 
 // "%3d.%3d.%3d.%3d" from the address bytes, the byte at the highest offset
-// first.
+// first: always 15 characters of digits, spaces and dots.
 static void formatAddress(const uint8_t address[4], char *out)
 {
     const FormatArg args[4] = {numberArg(address[3]), numberArg(address[2]),
                                numberArg(address[1]), numberArg(address[0])};
-    formatText(out, kRowValueSize, "%3d.%3d.%3d.%3d", args, 4);
+    formatText(out, kRowValueSize, "%3d.%3d.%3d.%3d", args, 4, CharacterRule());
 }
 
-static void buildPageTexts(const TextSource *texts, const StatusRecord &record,
-                           PageTexts &pageTexts)
+static void buildPageTexts(const PageJob &job, const StatusRecord &record, PageTexts &pageTexts)
 {
-    loadPageText(texts, pageTexts.titleText, IDS_TITLE);
+    loadPageText(job, pageTexts.titleText, IDS_TITLE);
 
     char format[kPageStringLimit];
-    loadResourceString(texts, IDS_MODEL_FORMAT, format);
+    loadResourceString(job.texts, IDS_MODEL_FORMAT, format);
     const FormatArg name = textArg(record.deviceName);
-    formatText(pageTexts.modelText, sizeof pageTexts.modelText, format, &name, 1);
+    formatText(pageTexts.modelText, sizeof pageTexts.modelText, format, &name, 1, job.characters);
 
-    loadPageText(texts, pageTexts.infoText1, IDS_INFO1);
-    loadPageText(texts, pageTexts.infoText2, IDS_INFO2);
-    loadPageText(texts, pageTexts.infoText3, IDS_INFO3);
-    loadPageText(texts, pageTexts.infoText4, IDS_INFO4);
-    loadPageText(texts, pageTexts.sectionText1, IDS_SECTION1);
-    loadPageText(texts, pageTexts.sectionText2, IDS_SECTION2);
-    loadPageText(texts, pageTexts.sectionText3, IDS_SECTION3);
-    loadPageText(texts, pageTexts.sectionText4, IDS_SECTION4);
+    loadPageText(job, pageTexts.infoText1, IDS_INFO1);
+    loadPageText(job, pageTexts.infoText2, IDS_INFO2);
+    loadPageText(job, pageTexts.infoText3, IDS_INFO3);
+    loadPageText(job, pageTexts.infoText4, IDS_INFO4);
+    loadPageText(job, pageTexts.sectionText1, IDS_SECTION1);
+    loadPageText(job, pageTexts.sectionText2, IDS_SECTION2);
+    loadPageText(job, pageTexts.sectionText3, IDS_SECTION3);
+    loadPageText(job, pageTexts.sectionText4, IDS_SECTION4);
 }
 
 void padHeading(PageJob &job, int row)
@@ -62,12 +61,12 @@ bool buildPageContent(PageJob &job)
     const StatusRecord &record = *job.statusRecord;
     auto rowValue = [&job](int row) { return job.layoutTable.rows[row].value; };
 
-    buildPageTexts(job.texts, record, job.pageTexts);
+    buildPageTexts(job, record, job.pageTexts);
 
     // Row 3: the default paper source names trays 1 to 4 as 2 to 5.
     if (record.defaultSource >= 2 && record.defaultSource <= 5) {
         const FormatArg tray = numberArg(record.defaultSource - 1);
-        formatText(rowValue(3), kRowValueSize, "Tray %d", &tray, 1);
+        formatText(rowValue(3), kRowValueSize, "Tray %d", &tray, 1, job.characters);
     } else {
         rowValue(3)[0] = '\0';
     }
@@ -97,9 +96,12 @@ bool buildPageContent(PageJob &job)
     formatNetValue(job, 1, rowValue(31));  // sets networkShown for this page
     formatNetValue(job, 2, rowValue(32));
 
-    copyText(rowValue(33), kRowValueSize, record.netIdText, sizeof record.netIdText);
-    copyText(rowValue(34), kRowValueSize, record.netNameText, sizeof record.netNameText);
-    copyText(rowValue(37), kRowValueSize, record.row37Text, sizeof record.row37Text);
+    copyText(rowValue(33), kRowValueSize, record.netIdText, sizeof record.netIdText,
+             job.characters);
+    copyText(rowValue(34), kRowValueSize, record.netNameText, sizeof record.netNameText,
+             job.characters);
+    copyText(rowValue(37), kRowValueSize, record.row37Text, sizeof record.row37Text,
+             job.characters);
     formatCapacity(job, rowValue(38));
     return true;
 }

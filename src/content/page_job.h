@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "content/character_rule.h"
 #include "content/layout_table.h"
 #include "content/page_content.h"
 #include "content/resource_text.h"
@@ -24,6 +25,9 @@ struct PageJob {
 
     // Where every word, format and label of the page is read.
     const TextSource *texts = nullptr;
+    // The lead bytes of the system's code page, in which the texts and the
+    // record's texts come: every cut of a text ends between two characters.
+    CharacterRule characters;
 
     char printerName[kCommandBufferSize] = {};  // first command-line token
     int32_t modelVariant = 0;                   // third token as a decimal number

@@ -4,19 +4,32 @@
 // in-memory table.
 #pragma once
 
-// Where the texts come from.
+#include "content/character_rule.h"
+
+// Where the texts come from, and the rule of the code page they come in.
 class TextSource {
 public:
+    explicit TextSource(const CharacterRule &characters = CharacterRule()) : characters_(characters)
+    {
+    }
     virtual ~TextSource() {}
-    // Copies string `id` into `buffer`, at most `limit` - 1 characters, and
-    // terminates it. Returns the number of characters copied; a missing string
+    // Copies string `id` into `buffer`, at most `limit` - 1 bytes, and
+    // terminates it. Returns the number of bytes copied; a missing string
     // gives 0 and an empty text.
     virtual int loadString(unsigned id, char *buffer, int limit) const = 0;
+
+    // Where the source's texts may be cut.
+    const CharacterRule &characters() const { return characters_; }
+
+private:
+    CharacterRule characters_;
 };
 
-// Reads string `id` from `source` with the given limit (characters including
-// the terminator). With no source, or a missing string, the text is empty.
-// `limit` below 1 writes nothing and returns 0. Returns the text's length.
+// Reads string `id` from `source` with the given limit (bytes including the
+// terminator). With no source, or a missing string, the text is empty. A text
+// that fills the buffer may have been cut there: it ends between two
+// characters of the source's code page. `limit` below 1 writes nothing and
+// returns 0. Returns the text's length.
 int loadResourceString(const TextSource *source, unsigned id, char *buffer, int limit);
 
 // The same into a fixed buffer, whose size is the limit.

@@ -9,12 +9,16 @@
 
 typedef std::map<unsigned, std::string> StringTable;
 
-// Reads texts from a StringTable, as the system's string loader reads them
-// from a module: at most limit - 1 characters, always terminated. The table
-// must outlive the source.
+// Reads texts from a StringTable: at most limit - 1 bytes, always terminated,
+// cut at the limit whatever the bytes are (loadResourceString mends a parted
+// character). The texts are in the code page of `characters`. The table must
+// outlive the source.
 class TableTexts : public TextSource {
 public:
-    explicit TableTexts(const StringTable &table) : table_(table) {}
+    explicit TableTexts(const StringTable &table, const CharacterRule &characters = CharacterRule())
+        : TextSource(characters), table_(table)
+    {
+    }
     int loadString(unsigned id, char *buffer, int limit) const override;
 
 private:

@@ -10,21 +10,26 @@ struct Writer {
     char *out;
     size_t cap;
     size_t len;
+    bool cut;  // something did not fit
 
     size_t room() const { return cap - 1 - len; }
 
     void put(char c, size_t count = 1)
     {
-        if (count > room())
+        if (count > room()) {
             count = room();
+            cut = true;
+        }
         std::memset(out + len, c, count);
         len += count;
     }
 
     void put(const char *s, size_t n)
     {
-        if (n > room())
+        if (n > room()) {
             n = room();
+            cut = true;
+        }
         std::memcpy(out + len, s, n);
         len += n;
     }
@@ -149,7 +154,8 @@ void putNumber(Writer &w, const Spec &spec, int64_t argument)
         w.put(' ', pad);
 }
 
-bool fill(Writer &w, const char *p, const FormatArg *args, size_t count)
+bool fill(Writer &w, const char *p, const FormatArg *args, size_t count,
+          const CharacterRule &characters)
 {
     size_t next = 0;
     while (*p != '\0') {
@@ -179,6 +185,9 @@ bool fill(Writer &w, const char *p, const FormatArg *args, size_t count)
             size_t n = 0;
             while (text[n] != '\0' && (!limited || n < spec.precision))
                 ++n;
+            // A text as long as the precision may go on: its end is a cut.
+            if (limited && n == spec.precision)
+                n = characters.cut(text, n);
             padded(w, spec, text, n);
         } else if (spec.conversion == 'c') {
             if (arg.kind != FormatArg::Number || spec.size == 'l')
@@ -196,18 +205,23 @@ bool fill(Writer &w, const char *p, const FormatArg *args, size_t count)
 
 }  // namespace
 
-bool formatText(char *out, size_t cap, const char *format, const FormatArg *args, size_t count)
+bool formatText(char *out, size_t cap, const char *format, const FormatArg *args, size_t count,
+                const CharacterRule &characters)
 {
     if (out == nullptr || cap == 0)
         return false;
     out[0] = '\0';
     if (format == nullptr || (count != 0 && args == nullptr))
         return false;
-    Writer w{out, cap, 0};
-    if (!fill(w, format, args, count)) {
+    Writer w{out, cap, 0, false};
+    if (!fill(w, format, args, count, characters)) {
         out[0] = '\0';
         return false;
     }
+    // The whole text went on past the buffer: end it between characters,
+    // counted from its start as the text is drawn.
+    if (w.cut)
+        w.len = characters.cut(out, w.len);
     out[w.len] = '\0';
     return true;
 }
@@ -246,13 +260,14 @@ int32_t parseDecimal(const char *text, const char **end)
     return magnitude > INT32_MAX ? INT32_MAX : static_cast<int32_t>(magnitude);
 }
 
-void copyText(char *out, size_t cap, const char *text, size_t textSize)
+void copyText(char *out, size_t cap, const char *text, size_t textSize,
+              const CharacterRule &characters)
 {
     if (out == nullptr || cap == 0)
         return;
     size_t n = text != nullptr ? strnlen(text, textSize) : 0;
     if (n > cap - 1)
-        n = cap - 1;
+        n = characters.cut(text, cap - 1);
     if (n > 0)
         std::memcpy(out, text, n);
     std::memset(out + n, 0, cap - n);

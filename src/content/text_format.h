@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "content/character_rule.h"
+
 struct FormatArg {
     enum Kind { Number, Text } kind;
     int64_t number;
@@ -16,18 +18,24 @@ inline FormatArg numberArg(int64_t n) { return FormatArg{FormatArg::Number, n, n
 inline FormatArg textArg(const char *s) { return FormatArg{FormatArg::Text, 0, s}; }
 
 // Fills `format` with `args` into `out` (capacity `cap` bytes, terminator
-// included); the result is cut to cap - 1 characters. Conversions understood:
+// included); the result is cut to cap - 1 bytes, or one less where the cut
+// would part the two bytes of a character under `characters` (so is a text
+// argument cut by a precision). Conversions understood:
 // %d %i %u %x %X %c (a number), %s (a text), %% (a percent sign), with the
 // flags "-", "0", "#", a decimal width and a decimal precision, and the size
 // prefixes "l" and "h". A format that asks for a conversion of another kind
 // than the argument in its place, for more arguments than are given, or for
 // something not listed, yields the empty text and returns false.
-bool formatText(char *out, size_t cap, const char *format, const FormatArg *args, size_t count);
+bool formatText(char *out, size_t cap, const char *format, const FormatArg *args, size_t count,
+                const CharacterRule &characters);
 
 // Copies `text` into `out` (capacity `cap` bytes, terminator included), cut
-// to cap - 1 characters; reads no further than `textSize` bytes of `text`, so a
-// field without its terminator is cut at its end. The rest of `out` is zeroed.
-void copyText(char *out, size_t cap, const char *text, size_t textSize = SIZE_MAX);
+// to cap - 1 bytes, or one less where the cut would part the two bytes of a
+// character under `characters`; reads no further than `textSize` bytes of
+// `text`, so a field without its terminator ends at the field's end. The rest
+// of `out` is zeroed.
+void copyText(char *out, size_t cap, const char *text, size_t textSize,
+              const CharacterRule &characters);
 
 // The usual decimal conversion: leading white space skipped, an optional sign,
 // then decimal digits up to the first other character; no digits gives 0.

@@ -16,29 +16,28 @@ enum {
     kDimensionLimit = 15,  // the two dimension formats: at most 14
 };
 
-void putWord(const TextSource *texts, unsigned id, char *out, size_t cap = kValueTextSize)
+void putWord(const PageJob &job, unsigned id, char *out, size_t cap = kValueTextSize)
 {
     char word[kWordLimit];
-    loadResourceString(texts, id, word);
-    copyText(out, cap, word, sizeof word);
+    loadResourceString(job.texts, id, word);
+    copyText(out, cap, word, sizeof word, job.characters);
 }
 
-void putFormat(const TextSource *texts, unsigned id, int64_t number, char *out,
+void putFormat(const PageJob &job, unsigned id, int64_t number, char *out,
                size_t cap = kValueTextSize)
 {
     char format[kWordLimit];
-    loadResourceString(texts, id, format);
+    loadResourceString(job.texts, id, format);
     const FormatArg arg = numberArg(number);
-    formatText(out, cap, format, &arg, 1);
+    formatText(out, cap, format, &arg, 1, job.characters);
 }
 
-void putDimension(const TextSource *texts, unsigned id, uint32_t whole, uint32_t fraction,
-                  char *out)
+void putDimension(const PageJob &job, unsigned id, uint32_t whole, uint32_t fraction, char *out)
 {
     char format[kDimensionLimit];
-    loadResourceString(texts, id, format);
+    loadResourceString(job.texts, id, format);
     const FormatArg args[2] = {numberArg(whole & 0xFFFFu), numberArg(fraction & 0xFFFFu)};
-    formatText(out, kValueTextSize, format, args, 2);
+    formatText(out, kValueTextSize, format, args, 2, job.characters);
 }
 
 struct PaperWord {
@@ -53,36 +52,36 @@ const PaperWord kPaperWords[] = {
     {70, 6555}, {88, 6556}, {92, 6557}, {93, 6558},
 };
 
-void putPaperCode(const TextSource *texts, uint8_t code, char *out)
+void putPaperCode(const PageJob &job, uint8_t code, char *out)
 {
     if (code == 0) {
-        putWord(texts, IDS_NONE, out);
+        putWord(job, IDS_NONE, out);
         return;
     }
     if (code == 255) {
-        putWord(texts, IDS_PAPER_SPECIAL, out);
+        putWord(job, IDS_PAPER_SPECIAL, out);
         return;
     }
     char text[kWordLimit + 4] = "";
     const uint8_t number = code & 0x7F;
     for (const PaperWord &paper : kPaperWords) {
         if (paper.number == number) {
-            loadResourceString(texts, paper.word, text, kWordLimit);
+            loadResourceString(job.texts, paper.word, text, kWordLimit);
             break;
         }
     }
     std::strcat(text, (code & 0x80) ? "(LE)" : "(SE)");
-    copyText(out, kValueTextSize, text, sizeof text);
+    copyText(out, kValueTextSize, text, sizeof text, job.characters);
 }
 
 void putCustomDimension(const PageJob &job, uint32_t micrometres, char *out)
 {
     if (job.statusRecord->flags & kFlagInches) {
         const uint64_t thousandths = static_cast<uint64_t>(micrometres) * 1000u / 25400u;
-        putDimension(job.texts, IDS_INCH_FORMAT, static_cast<uint32_t>(thousandths / 1000u),
+        putDimension(job, IDS_INCH_FORMAT, static_cast<uint32_t>(thousandths / 1000u),
                      static_cast<uint32_t>(thousandths % 1000u / 10u), out);
     } else {
-        putDimension(job.texts, IDS_MM_FORMAT, micrometres / 1000u, micrometres % 1000u / 100u, out);
+        putDimension(job, IDS_MM_FORMAT, micrometres / 1000u, micrometres % 1000u / 100u, out);
     }
 }
 
@@ -95,9 +94,9 @@ void formatPaperValue(const PageJob &job, int selector, char *out)
     if (record == nullptr)
         return;
     if (selector >= 1 && selector <= 4)
-        putPaperCode(job.texts, record->trayPaper[selector - 1], out);
+        putPaperCode(job, record->trayPaper[selector - 1], out);
     else if (selector == 5)
-        putPaperCode(job.texts, record->auxSourcePaper, out);
+        putPaperCode(job, record->auxSourcePaper, out);
     else if (selector == 11)
         putCustomDimension(job, record->customDimensionA, out);
     else if (selector == 12)
@@ -112,18 +111,18 @@ void formatTrayState(const PageJob &job, int selector, char *out)
         return;
     const int tray = selector < 4 ? selector : selector - 4;  // 0 to 3
     if (record->trayPaper[tray] == 0) {
-        putWord(job.texts, IDS_NONE, out);
+        putWord(job, IDS_NONE, out);
         return;
     }
     const uint8_t trayFlags = record->trayFlags;
     if (selector < 4) {
         // Rows 15 to 18: a set bit gives the "clear" word.
-        putWord(job.texts, (trayFlags >> tray) & 1 ? IDS_STATE_CLEAR : IDS_STATE_SET, out);
+        putWord(job, (trayFlags >> tray) & 1 ? IDS_STATE_CLEAR : IDS_STATE_SET, out);
     } else if (!(record->flags & kFlagTrayStates)) {
-        putWord(job.texts, IDS_STATE_CLEAR, out);
+        putWord(job, IDS_STATE_CLEAR, out);
     } else {
         // Rows 20 to 23: a set bit gives the "set" word.
-        putWord(job.texts, (trayFlags >> (tray + 4)) & 1 ? IDS_STATE_SET : IDS_STATE_CLEAR, out);
+        putWord(job, (trayFlags >> (tray + 4)) & 1 ? IDS_STATE_SET : IDS_STATE_CLEAR, out);
     }
 }
 
@@ -132,7 +131,7 @@ void formatFlagState(const PageJob &job, int bit, char *out)
     out[0] = '\0';
     if (job.statusRecord == nullptr || bit < 0 || bit > 7)
         return;
-    putWord(job.texts, (job.statusRecord->flags >> bit) & 1 ? IDS_STATE_SET : IDS_STATE_CLEAR, out);
+    putWord(job, (job.statusRecord->flags >> bit) & 1 ? IDS_STATE_SET : IDS_STATE_CLEAR, out);
 }
 
 void formatOptionA(const PageJob &job, char *out)
@@ -142,12 +141,12 @@ void formatOptionA(const PageJob &job, char *out)
         return;
     const uint8_t option = job.statusRecord->optionByteA;
     if (!(option & 0x80)) {
-        putWord(job.texts, IDS_STATE_CLEAR, out);
+        putWord(job, IDS_STATE_CLEAR, out);
         return;
     }
     static const int kNumbers[] = {0, 1, 5, 10, 15};
     const unsigned code = option & 0x7Fu;
-    putFormat(job.texts, IDS_OPTION_A_FORMAT, code < 5 ? kNumbers[code] : 0, out);
+    putFormat(job, IDS_OPTION_A_FORMAT, code < 5 ? kNumbers[code] : 0, out);
 }
 
 void formatOptionB(const PageJob &job, char *out)
@@ -157,7 +156,7 @@ void formatOptionB(const PageJob &job, char *out)
         return;
     static const int kNumbers[] = {10, 15, 20, 25, 60};
     const unsigned code = job.statusRecord->optionByteB;
-    putFormat(job.texts, IDS_OPTION_B_FORMAT, code < 5 ? kNumbers[code] : 0, out);
+    putFormat(job, IDS_OPTION_B_FORMAT, code < 5 ? kNumbers[code] : 0, out);
 }
 
 void formatNetValue(PageJob &job, int selector, char *out)
@@ -168,12 +167,12 @@ void formatNetValue(PageJob &job, int selector, char *out)
     const uint8_t netFlags = job.statusRecord->netFlags;
     if (selector == 1) {
         job.networkShown = (netFlags & 0x80) ? 1 : 0;
-        putWord(job.texts, job.networkShown ? IDS_NETWORK_ON : IDS_NETWORK_OFF, out);
+        putWord(job, job.networkShown ? IDS_NETWORK_ON : IDS_NETWORK_OFF, out);
     } else if (selector == 2) {
         switch (netFlags & 0x03) {
-        case 0: putWord(job.texts, IDS_SPEED_AUTO, out); break;
-        case 1: putFormat(job.texts, IDS_SPEED_FORMAT, 100, out); break;
-        case 2: putFormat(job.texts, IDS_SPEED_FORMAT, 10, out); break;
+        case 0: putWord(job, IDS_SPEED_AUTO, out); break;
+        case 1: putFormat(job, IDS_SPEED_FORMAT, 100, out); break;
+        case 2: putFormat(job, IDS_SPEED_FORMAT, 10, out); break;
         default: break;  // code 3: empty
         }
     }
@@ -186,9 +185,9 @@ void formatCapacity(const PageJob &job, char *out)
         return;
     const uint32_t bytes = job.statusRecord->capacityBytes;
     if (bytes == 0)
-        putWord(job.texts, IDS_NONE, out);
+        putWord(job, IDS_NONE, out);
     else
-        putFormat(job.texts, IDS_CAPACITY_FORMAT, bytes >> 20, out);
+        putFormat(job, IDS_CAPACITY_FORMAT, bytes >> 20, out);
 }
 
 void formatFileKind(const PageJob &job, int kind, char *out, size_t cap)
@@ -199,13 +198,13 @@ void formatFileKind(const PageJob &job, int kind, char *out, size_t cap)
     if (cap > kValueTextSize)
         cap = kValueTextSize;
     switch (kind) {
-    case 0: putFormat(job.texts, IDS_FILE_KIND_FORMAT_A, 84, out, cap); break;
-    case 1: putFormat(job.texts, IDS_FILE_KIND_FORMAT_A, 85, out, cap); break;
-    case 2: putFormat(job.texts, IDS_FILE_KIND_FORMAT_B, 91, out, cap); break;
-    case 3: putFormat(job.texts, IDS_FILE_KIND_FORMAT_B, 92, out, cap); break;
+    case 0: putFormat(job, IDS_FILE_KIND_FORMAT_A, 84, out, cap); break;
+    case 1: putFormat(job, IDS_FILE_KIND_FORMAT_A, 85, out, cap); break;
+    case 2: putFormat(job, IDS_FILE_KIND_FORMAT_B, 91, out, cap); break;
+    case 3: putFormat(job, IDS_FILE_KIND_FORMAT_B, 92, out, cap); break;
     default:
         if (kind >= 4 && kind <= 12)
-            putWord(job.texts, static_cast<unsigned>(IDS_FILE_KIND_4 + kind - 4), out, cap);
+            putWord(job, static_cast<unsigned>(IDS_FILE_KIND_4 + kind - 4), out, cap);
         break;
     }
 }

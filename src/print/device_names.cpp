@@ -2,6 +2,15 @@
 
 #include <cstring>
 
+#include "content/text_format.h"
+
+void makeComparisonName(const char *printerName, size_t printerNameSize,
+                        char (&comparisonName)[kComparisonNameSize],
+                        const CharacterRule &characters)
+{
+    copyText(comparisonName, sizeof comparisonName, printerName, printerNameSize, characters);
+}
+
 int compareDeviceNames(const char *deviceName, size_t deviceNameSize, const char *comparisonName)
 {
     size_t deviceLength = strnlen(deviceName, deviceNameSize);

@@ -4,6 +4,20 @@
 
 #include <cstddef>
 
+#include "content/character_rule.h"
+
+// The settings hold at most 31 bytes of a device name.
+enum : size_t { kComparisonNameSize = 32 };
+
+// The printer name (`printerNameSize` bytes at most) as far as the settings can
+// hold it, for compareDeviceNames: cut to 31 bytes, or one less where that
+// would part the two bytes of a character under `characters`. A shorter
+// comparison name still agrees with the settings, since the comparison runs
+// over the shorter of the two.
+void makeComparisonName(const char *printerName, size_t printerNameSize,
+                        char (&comparisonName)[kComparisonNameSize],
+                        const CharacterRule &characters);
+
 // Compares the settings' device name (a field of `deviceNameSize` bytes that
 // need not hold a terminator) with the comparison name over the length of the
 // shorter of the two, byte for byte and case-sensitive. Returns 0 when they

@@ -4,6 +4,7 @@
 
 #include "content/page_job.h"
 #include "content/resource_text.h"
+#include "content/text_format.h"
 #include "print/device_names.h"
 #include "print/dialog_setup_win.h"
 #include "print/message_pump_win.h"
@@ -12,7 +13,6 @@
 
 enum {
     kNameSize = 144,
-    kComparisonLength = 31,  // device names in the settings hold at most 31 characters
     kDriverEscape = 9998,
     kCaptionSize = 128,
     kMessageSize = 144,
@@ -211,11 +211,9 @@ void printPage(const PageJob &job, PrintSession &session)
     SetErrorMode(0);
 
     char name[kNameSize];
-    char comparisonName[kNameSize];
-    memcpy(name, job.printerName, kNameSize);
-    name[kNameSize - 1] = '\0';
-    memcpy(comparisonName, name, kNameSize);
-    comparisonName[kComparisonLength] = '\0';
+    char comparisonName[kComparisonNameSize];
+    copyText(name, sizeof name, job.printerName, sizeof job.printerName, job.characters);
+    makeComparisonName(name, sizeof name, comparisonName, job.characters);
 
     printOnPrinter(name, comparisonName, job, session);
 

@@ -101,12 +101,12 @@ void drawFileList(PagePen &pen, const PageJob &job, const StatusRecord &record)
         }
         char number[8];
         const FormatArg n = numberArg(i + 1);
-        formatText(number, sizeof number, "%02d", &n, 1);
+        formatText(number, sizeof number, "%02d", &n, 1, job.characters);
         pen.text(80, y, number);
 
         char name[sizeof entry.name];
         const FormatArg text = textArg(entry.name);
-        formatText(name, sizeof name, "%s", &text, 1);
+        formatText(name, sizeof name, "%s", &text, 1, job.characters);
         pen.text(180, y, name);
 
         char kind[kFileKindTextSize];

@@ -25,11 +25,11 @@ static char *nextToken(char **cursor)
 }
 
 void splitCommandLine(const char *commandLine, char (&buffer)[kCommandBufferSize],
-                      char (&printer)[kCommandBufferSize], int32_t *variant)
+                      char (&printer)[kCommandBufferSize], int32_t *variant,
+                      const CharacterRule &characters)
 {
-    std::memset(buffer, 0, sizeof buffer);
-    if (commandLine != nullptr)
-        std::strncpy(buffer, commandLine, sizeof buffer - 1);
+    // ";" is never the second byte of a character, so the split needs no rule.
+    copyText(buffer, sizeof buffer, commandLine, SIZE_MAX, characters);
 
     char *cursor = buffer;
     char *token = nextToken(&cursor);

@@ -7,7 +7,8 @@
 #include "content/page_job.h"
 
 // Copies `commandLine` into `buffer` (zero-filled first; a longer line is cut to
-// kCommandBufferSize - 1 characters) and splits it in place on ";". Leading
+// kCommandBufferSize - 1 bytes, or one less where that would part the two bytes
+// of a character under `characters`) and splits it in place on ";". Leading
 // separators are skipped, a run of separators counts as one, and each token is
 // ended by a terminator written over the separator that follows it; tokens
 // keep their spaces.
@@ -18,4 +19,5 @@
 // the start of `buffer` is the module path: token 2, or, when there is none,
 // what the split left there (the line up to the end of token 1).
 void splitCommandLine(const char *commandLine, char (&buffer)[kCommandBufferSize],
-                      char (&printer)[kCommandBufferSize], int32_t *variant);
+                      char (&printer)[kCommandBufferSize], int32_t *variant,
+                      const CharacterRule &characters);

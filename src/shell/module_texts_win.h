@@ -5,9 +5,14 @@
 
 #include "content/resource_text.h"
 
+// LoadStringA delivers the texts in the system's ANSI code page, whose lead
+// bytes `characters` holds.
 class ModuleTexts : public TextSource {
 public:
-    explicit ModuleTexts(HMODULE module) : module_(module) {}
+    explicit ModuleTexts(HMODULE module, const CharacterRule &characters = CharacterRule())
+        : TextSource(characters), module_(module)
+    {
+    }
     int loadString(unsigned id, char *buffer, int limit) const override;
 
 private:

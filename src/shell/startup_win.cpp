@@ -5,6 +5,7 @@
 #include "shell/main_window_win.h"
 #include "shell/module_texts_win.h"
 #include "shell/scoped_win.h"
+#include "shell/system_characters_win.h"
 
 HMODULE loadResourceModule(const char *path)
 {
@@ -16,15 +17,16 @@ int runUtility(HINSTANCE instance, const char *commandLine, int showCommand)
     // The job of this run: filled from the command line here, from the user's
     // country when the window is created, and from the record when it comes.
     PageJob job;
+    job.characters = systemCharacterRule();
     char buffer[kCommandBufferSize];
-    splitCommandLine(commandLine, buffer, job.printerName, &job.modelVariant);
+    splitCommandLine(commandLine, buffer, job.printerName, &job.modelVariant, job.characters);
 
     ScopedModule module(loadResourceModule(buffer));
     if (module.get() == nullptr) {
         MessageBoxA(nullptr, "Load resource error!", "Configuration Page Error", MB_OK);
         return 0;
     }
-    const ModuleTexts texts(module.get());
+    const ModuleTexts texts(module.get(), job.characters);
     job.texts = &texts;
 
     MainWindowState window;

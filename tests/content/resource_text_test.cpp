@@ -1,7 +1,9 @@
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "code_page_932.h"
 #include "content/resource_text.h"
 #include "string_fixture.h"
 
@@ -67,3 +69,31 @@ TEST(ResourceText, TerminatesWhateverTheSourceReports)
 }
 
 }  // namespace
+
+// A source that cuts bytes at the limit: the text it leaves ends between two
+// characters of its code page (code page 932 here), counted from the start.
+TEST(ResourceText, TextCutAtTheLimitEndsBetweenCharacters)
+{
+    const StringTable strings = {{10, cp932("亜亜亜")}, {11, cp932("a亜亜")}, {12, cp932("ｱｲｳ")}};
+    const TableTexts japanese(strings, codePage932());
+    const TableTexts western(strings);
+    struct Case {
+        unsigned id;
+        int limit;
+        std::string text;  // UTF-8
+    } cases[] = {
+        {10, 7, "亜亜亜"}, {10, 6, "亜亜"}, {10, 5, "亜亜"}, {10, 4, "亜"}, {10, 2, ""},
+        {11, 6, "a亜亜"},  {11, 5, "a亜"},  {11, 4, "a亜"},  {12, 3, "ｱｲ"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "id " << c.id << " limit " << c.limit);
+        char buffer[16];
+        const std::string expected = cp932(c.text);
+        EXPECT_EQ(loadResourceString(&japanese, c.id, buffer, c.limit),
+                  static_cast<int>(expected.size()));
+        EXPECT_EQ(std::string(buffer), expected);
+        loadResourceString(&western, c.id, buffer, c.limit);
+        EXPECT_EQ(std::string(buffer),
+                  strings.at(c.id).substr(0, static_cast<size_t>(c.limit - 1)));
+    }
+}

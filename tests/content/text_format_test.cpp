@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "code_page_932.h"
 #include "content/text_format.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 std::string fill(const char *format, std::vector<FormatArg> args, size_t cap = 64, bool *ok = nullptr)
 {
     std::vector<char> out(cap + 1, '#');
-    bool filled = formatText(out.data(), cap, format, args.data(), args.size());
+    bool filled = formatText(out.data(), cap, format, args.data(), args.size(), CharacterRule());
     if (ok != nullptr)
         *ok = filled;
     EXPECT_EQ(out[cap], '#') << "wrote past the buffer";
@@ -116,7 +117,7 @@ TEST(FormatText, CutsAtTheBufferWhateverTheWidth)
     EXPECT_EQ(fill("%-40s|", {textArg("a")}, 32), "a" + std::string(30, ' '));
 
     char untouched = '#';
-    EXPECT_FALSE(formatText(&untouched, 0, "x", nullptr, 0));
+    EXPECT_FALSE(formatText(&untouched, 0, "x", nullptr, 0, CharacterRule()));
     EXPECT_EQ(untouched, '#');
 }
 
@@ -153,3 +154,66 @@ TEST(ParseDecimal, ReadsSignAndDigitsAndSaturates)
 }
 
 }  // namespace
+
+// Code page 932 texts cut at each limit: the cut ends between two characters,
+// counted from the start of the text (a second byte may itself look like a
+// lead byte, 0x9F in 亜, or like a backslash, 0x5C in ソ); half-width katakana
+// are one byte each. A single-byte code page cuts at the limit, as ever.
+TEST(CharacterCut, CopiesAndFilledFormatsEndBetweenCharacters)
+{
+    const CharacterRule japanese = codePage932();
+    struct Case {
+        std::string text;  // UTF-8
+        size_t cap;
+        std::string expected;  // UTF-8
+    } cases[] = {
+        {"ネットワーク", 12, "ネットワー"},
+        {"ネットワーク", 13, "ネットワーク"},
+        {"aネットワーク", 12, "aネットワー"},
+        {"亜亜亜", 4, "亜"},
+        {"亜亜亜", 5, "亜亜"},
+        {"a亜亜亜", 5, "a亜"},
+        {"a亜亜亜", 6, "a亜亜"},
+        {"ソソソ", 4, "ソ"},
+        {"ｱｲｳｴ", 4, "ｱｲｳ"},
+        {"ｱ亜ｲ", 3, "ｱ"},
+        {"ｱ亜ｲ", 4, "ｱ亜"},
+        {"亜", 2, ""},
+        {"亜", 1, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " in " << c.cap);
+        const std::string bytes = cp932(c.text);
+        std::vector<char> out(c.cap + 1, '#');
+        copyText(out.data(), c.cap, bytes.c_str(), SIZE_MAX, japanese);
+        EXPECT_EQ(std::string(out.data()), cp932(c.expected)) << "copyText";
+        EXPECT_EQ(out[c.cap], '#');
+
+        // The same text as a format's own characters, and as its argument.
+        out.assign(c.cap + 1, '#');
+        EXPECT_TRUE(formatText(out.data(), c.cap, bytes.c_str(), nullptr, 0, japanese));
+        EXPECT_EQ(std::string(out.data()), cp932(c.expected)) << "format";
+        const FormatArg arg = textArg(bytes.c_str());
+        EXPECT_TRUE(formatText(out.data(), c.cap, "%s", &arg, 1, japanese));
+        EXPECT_EQ(std::string(out.data()), cp932(c.expected)) << "argument";
+        EXPECT_EQ(out[c.cap], '#');
+
+        copyText(out.data(), c.cap, bytes.c_str(), SIZE_MAX, CharacterRule());
+        EXPECT_EQ(std::string(out.data()), bytes.substr(0, c.cap - 1)) << "single-byte";
+    }
+
+    // Characters after a number, and a precision that would part a character.
+    const std::string yen = cp932("円");
+    const FormatArg number = numberArg(1234);
+    char out[16];
+    EXPECT_TRUE(formatText(out, sizeof out, ("%d" + yen + yen).c_str(), &number, 1, japanese));
+    EXPECT_EQ(std::string(out), "1234" + yen + yen);
+    EXPECT_TRUE(formatText(out, 8, ("%d" + yen + yen).c_str(), &number, 1, japanese));
+    EXPECT_EQ(std::string(out), "1234" + yen);
+    const std::string name = cp932("プリンタ");
+    const FormatArg text = textArg(name.c_str());
+    EXPECT_TRUE(formatText(out, sizeof out, "[%.5s]", &text, 1, japanese));
+    EXPECT_EQ(std::string(out), "[" + cp932("プリ") + "]");
+    EXPECT_TRUE(formatText(out, sizeof out, "[%.6s]", &text, 1, japanese));
+    EXPECT_EQ(std::string(out), "[" + cp932("プリン") + "]");
+}

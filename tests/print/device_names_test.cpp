@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "code_page_932.h"
 #include "print/device_names.h"
 
 namespace {
@@ -66,3 +67,25 @@ TEST(DeviceNamesField, FortyCharacterPrinterAgreesWithItsFirstThirtyOne)
 }
 
 }  // namespace
+
+// The printer name is cut to the 31 bytes the settings hold; in code page 932
+// the cut ends between two characters, and the name still agrees with the
+// settings however the system cut its copy of a long name.
+TEST(ComparisonName, CutBetweenCharactersAndStillAgrees)
+{
+    const std::string printer = cp932("プリンタプリンタプリンタプリンタ");  // 32 bytes
+    char comparison[kComparisonNameSize];
+    makeComparisonName(printer.c_str(), printer.size(), comparison, codePage932());
+    EXPECT_EQ(std::string(comparison), printer.substr(0, 30));
+    for (size_t held : {30u, 31u, 32u}) {
+        char field[32] = {};
+        memcpy(field, printer.data(), held);
+        EXPECT_EQ(compareDeviceNames(field, sizeof field, comparison), 0) << held;
+    }
+
+    makeComparisonName(printer.c_str(), printer.size(), comparison, CharacterRule());
+    EXPECT_EQ(std::string(comparison), printer.substr(0, 31));
+    const std::string western(40, 'P');
+    makeComparisonName(western.c_str(), western.size(), comparison, codePage932());
+    EXPECT_EQ(std::string(comparison), western.substr(0, 31));
+}

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "code_page_932.h"
+
 namespace {
 
 struct SplitCase {
@@ -23,7 +25,7 @@ TEST_P(SplitTest, GivesPrinterModuleAndVariant)
     std::memset(buffer, 'x', sizeof buffer);
     char printer[kCommandBufferSize] = {};
     int32_t variant = 0;
-    splitCommandLine(c.line.c_str(), buffer, printer, &variant);
+    splitCommandLine(c.line.c_str(), buffer, printer, &variant, CharacterRule());
     EXPECT_EQ(printer, c.printer);
     EXPECT_EQ(buffer, c.module);
     EXPECT_EQ(variant, c.variant);
@@ -49,10 +51,10 @@ TEST(SplitTest, MissingTokensLeaveFieldsAlone)
     char buffer[kCommandBufferSize];
     char printer[kCommandBufferSize] = "earlier";
     int32_t variant = 9;
-    splitCommandLine(";;", buffer, printer, &variant);
+    splitCommandLine(";;", buffer, printer, &variant, CharacterRule());
     EXPECT_STREQ(printer, "earlier");
     EXPECT_EQ(variant, 9);
-    splitCommandLine("P;m.dll", buffer, printer, &variant);
+    splitCommandLine("P;m.dll", buffer, printer, &variant, CharacterRule());
     EXPECT_STREQ(printer, "P");
     EXPECT_EQ(variant, 9);
 }
@@ -68,7 +70,7 @@ TEST(SplitTest, LongLinesAreCutAt143Characters)
         char buffer[kCommandBufferSize];
         char printer[kCommandBufferSize];
         int32_t variant = 0;
-        splitCommandLine(line.c_str(), buffer, printer, &variant);
+        splitCommandLine(line.c_str(), buffer, printer, &variant, CharacterRule());
         EXPECT_STREQ(printer, "P");
         EXPECT_EQ(std::string(buffer), module) << length;
         EXPECT_EQ(variant, 7) << length;  // "7" is the 143rd character
@@ -79,9 +81,35 @@ TEST(SplitTest, LongLinesAreCutAt143Characters)
     char buffer[kCommandBufferSize];
     char printer[kCommandBufferSize];
     int32_t variant = 0;
-    splitCommandLine((whole + "q;m.dll").c_str(), buffer, printer, &variant);
+    splitCommandLine((whole + "q;m.dll").c_str(), buffer, printer, &variant, CharacterRule());
     EXPECT_EQ(std::string(printer), whole);
     EXPECT_EQ(std::string(buffer), whole);
+}
+
+// In code page 932 the cut at 143 bytes ends between two characters of the
+// last token; a line that ends exactly there keeps its last character.
+TEST(SplitTest, LongJapaneseLinesAreCutBetweenCharacters)
+{
+    const std::string printer = cp932("プリンタ");
+    for (const size_t prefix : {0u, 1u}) {
+        // "プリンタ;" is 9 bytes; then `prefix` letters and kanji up to and past 143.
+        std::string module(prefix, 'm');
+        for (int i = 0; i < 70; ++i)
+            module += cp932("亜");
+        const std::string line = printer + ";" + module;
+        ASSERT_GT(line.size(), 143u);
+        char buffer[kCommandBufferSize];
+        char printerName[kCommandBufferSize];
+        int32_t variant = 0;
+        splitCommandLine(line.c_str(), buffer, printerName, &variant, codePage932());
+        EXPECT_EQ(std::string(printerName), printer);
+        // 134 bytes are left for the module path: 67 kanji, or a letter and 66.
+        const size_t kept = prefix + 2 * ((134 - prefix) / 2);
+        EXPECT_EQ(std::string(buffer), module.substr(0, kept)) << prefix;
+
+        splitCommandLine(line.c_str(), buffer, printerName, &variant, CharacterRule());
+        EXPECT_EQ(std::string(buffer), module.substr(0, 134)) << "single-byte";
+    }
 }
 
 }  // namespace

@@ -124,18 +124,21 @@ TEST_P(ResourceModuleTest, FormatsTakeTheirArgumentsAndFitAValue)
         EXPECT_LE(format.size(), c.maxFormatChars) << "format " << c.id << ": \"" << format << "\"";
         for (const std::vector<FormatArg> &args : c.uses) {
             char out[4096];
-            ASSERT_TRUE(formatText(out, sizeof out, format.c_str(), args.data(), args.size()))
+            ASSERT_TRUE(formatText(out, sizeof out, format.c_str(), args.data(), args.size(),
+                                   CharacterRule()))
                 << "format " << c.id << " \"" << format << "\" does not match its arguments";
             EXPECT_LE(std::strlen(out), 31u) << "format " << c.id << " gives \"" << out << "\"";
             // Every argument is used: one fewer is refused.
-            EXPECT_FALSE(formatText(out, sizeof out, format.c_str(), args.data(), args.size() - 1))
+            EXPECT_FALSE(formatText(out, sizeof out, format.c_str(), args.data(), args.size() - 1,
+                                    CharacterRule()))
                 << "format " << c.id << " \"" << format << "\" leaves an argument out";
         }
     }
     // The model format takes a text, not a number.
     const FormatArg number = numberArg(1);
     char out[64];
-    EXPECT_FALSE(formatText(out, sizeof out, text(IDS_MODEL_FORMAT).c_str(), &number, 1));
+    EXPECT_FALSE(
+        formatText(out, sizeof out, text(IDS_MODEL_FORMAT).c_str(), &number, 1, CharacterRule()));
 }
 
 TEST_P(ResourceModuleTest, LayoutRowsHoldEightNumbersAndALabel)
@@ -233,7 +236,7 @@ TEST_P(ResourceModuleTest, PageTextsStandClearOfEachOther)
 
     auto format = [&](unsigned id, std::vector<FormatArg> args) {
         char out[64] = "";
-        formatText(out, sizeof out, text(id).c_str(), args.data(), args.size());
+        formatText(out, sizeof out, text(id).c_str(), args.data(), args.size(), CharacterRule());
         return std::string(out);
     };
     std::vector<std::string> papers = {text(IDS_NONE), text(IDS_PAPER_SPECIAL)};
