@@ -9,6 +9,7 @@ packages=(
   wine wine64 xvfb xdotool imagemagick
   cups cups-bsd printer-driver-cups-pdf poppler-utils fonts-liberation2
   nlohmann-json3-dev zip unzip clang-format
+  locales fonts-ipafont-gothic tesseract-ocr tesseract-ocr-jpn
 )
 
 missing=()
@@ -17,7 +18,7 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+[[ ${#missing[@]} -eq 0 ]] && exec "$(dirname "${BASH_SOURCE[0]}")/locale-setup.sh"
 
 echo "setup: installing ${missing[*]}"
 sudo=""
@@ -25,3 +26,4 @@ sudo=""
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+"$(dirname "${BASH_SOURCE[0]}")/locale-setup.sh"
