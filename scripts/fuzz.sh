@@ -1,28 +1,48 @@
 #!/usr/bin/env bash
-# Builds the page content fuzzer with clang and runs it.
+# Builds the fuzzers with clang and runs them, one after the other.
 #
-#   scripts/fuzz.sh [SECONDS]     default 30
+#   scripts/fuzz.sh [SECONDS] [TARGET...]     default 30 s, target content
 #
-# The tree is build/fuzz unless FUZZ_BUILD_DIR names another. The corpus
-# stays in <tree>/corpus/content between runs; a crashing input lands in
-# <tree>/crashes/ and the script fails.
+# Targets:
+#   content   record decoding, value texts and layout loading
+#   tools     JSON records, record bytes as JSON, cfgsend's arguments and
+#             the utility's command line; starts from the inputs in
+#             fuzz/corpus/tools with the dictionary fuzz/tools.dict
+#
+# The tree is build/fuzz unless FUZZ_BUILD_DIR names another. The grown
+# corpus stays in <tree>/corpus/<target> between runs; a crashing input lands
+# in <tree>/crashes/ and the script fails.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-30}
+shift || true
+targets=("$@")
+[[ ${#targets[@]} -gt 0 ]] || targets=(content)
 build=$(realpath -m "${FUZZ_BUILD_DIR:-$root/build/fuzz}")
 cd "$root"
 
 cmake --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" -j2 --target content_fuzzer
-
-fuzzer=$build/bin/content_fuzzer
-corpus=$build/corpus/content
 crashes=$build/crashes
-mkdir -p "$corpus" "$crashes"
-if [[ -z $(ls -A "$corpus") ]]; then
-  CFGPAGE_WRITE_SEEDS=$corpus "$fuzzer"
-fi
+mkdir -p "$crashes"
 
-echo "== fuzzing the page content for ${seconds} s"
-"$fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-  -artifact_prefix="$crashes/" -print_final_stats=1 "$corpus"
+for target in "${targets[@]}"; do
+  fuzzer=$build/bin/${target}_fuzzer
+  corpus=$build/corpus/$target
+  extra=()
+  case $target in
+    content) ;;
+    tools) extra=(-dict="$root/fuzz/tools.dict") ;;
+    *) echo "fuzz.sh: unknown target $target (content or tools)" >&2; exit 2 ;;
+  esac
+  cmake --build "$build" -j2 --target "${target}_fuzzer"
+  mkdir -p "$corpus"
+  seeds=()
+  if [[ $target == content && -z $(ls -A "$corpus") ]]; then
+    CFGPAGE_WRITE_SEEDS=$corpus "$fuzzer"
+  fi
+  [[ -d $root/fuzz/corpus/$target ]] && seeds=("$root/fuzz/corpus/$target")
+
+  echo "== fuzzing $target for ${seconds} s"
+  "$fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 "${extra[@]}" \
+    -artifact_prefix="$crashes/" -print_final_stats=1 "$corpus" "${seeds[@]}"
+done

@@ -39,6 +39,7 @@ ctest --preset win64 --timeout 600
 if [[ ${FUZZ_SECONDS:-20} != 0 && -x scripts/fuzz.sh ]]; then
   echo "== fuzzing for ${FUZZ_SECONDS:-20} s"
   scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
+  scripts/fuzz.sh 10 tools
 fi
 
 echo "== all tests passed"

@@ -108,6 +108,14 @@ TEST(RecordJson, EveryTextByteSurvivesJson) {
     EXPECT_EQ(bytes, raw.bytes);
 }
 
+TEST(RecordJson, MinusZeroIsZero) {
+    StatusRecord record;
+    std::string error;
+    ASSERT_TRUE(recordFromJson(R"({"flags": -0, "capacityBytes": -0})", &record, &error)) << error;
+    EXPECT_EQ(record.flags, 0);
+    EXPECT_EQ(record.capacityBytes, 0u);
+}
+
 TEST(RecordJson, FailureLeavesTheRecordUntouched) {
     StatusRecord record;
     std::memset(&record, 0x5A, sizeof record);

@@ -1,5 +1,6 @@
 #include "record_json.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -82,9 +83,21 @@ bool readNumber(const Json &value, const std::string &key, uint32_t max, uint32_
     const std::string range = "0 to " + std::to_string(max);
     if (!value.is_number())
         return fail(key, "expected a number from " + range + ", got " + typeName(value), error);
-    if (value.is_number_float())
-        return fail(key, value.dump() + " is not a whole number from " + range, error);
-    if (value.is_number_integer() && !value.is_number_unsigned())
+    if (value.is_number_float()) {
+        // The parser keeps a float for a number written with a fraction or an
+        // exponent, and for a whole number beyond 64 bits (one beyond a
+        // double's range it refuses as malformed).
+        const double number = value.get<double>();
+        if (number < 0 || number > max)
+            return fail(key, value.dump() + " is out of range " + range, error);
+        if (number != std::trunc(number))
+            return fail(key, value.dump() + " is not a whole number from " + range, error);
+        return fail(key, value.dump() + " is not written as a whole number: write " +
+                             std::to_string(static_cast<uint64_t>(number)),
+                    error);
+    }
+    // "-0" arrives as a signed zero.
+    if (value.is_number_integer() && !value.is_number_unsigned() && value.get<int64_t>() < 0)
         return fail(key, value.dump() + " is out of range " + range, error);
     uint64_t number = value.get<uint64_t>();
     if (number > max)
