@@ -48,6 +48,31 @@ std::vector<uint8_t> encoded(const StatusRecord &record)
     return bytes;
 }
 
+// Entries before the first kind above 12.
+int listedFileCountOf(const StatusRecord &record)
+{
+    int count = 0;
+    while (count < static_cast<int>(kFileEntryCount) && record.files[count].kind <= 12)
+        ++count;
+    return count;
+}
+
+// Whether entries stand after the one that ends the list (which the JSON of
+// the record leaves out).
+bool endsListEarly(const StatusRecord &record)
+{
+    const int count = listedFileCountOf(record);
+    if (count == static_cast<int>(kFileEntryCount))
+        return false;
+    if (record.files[count].kind != 255 || record.files[count].name[0] != '\0')
+        return true;
+    for (size_t i = count + 1; i < kFileEntryCount; ++i) {
+        if (record.files[i].kind != 0 || record.files[i].name[0] != '\0')
+            return true;
+    }
+    return false;
+}
+
 // --- JSON records --------------------------------------------------------
 
 void readJsonRecord(const std::string &text)
@@ -80,12 +105,15 @@ void readJsonRecord(const std::string &text)
     for (const FileEntry &entry : record.files)
         check(std::memchr(entry.name, 0, 64) != nullptr, "file name of 64 characters");
 
-    // record -> JSON -> record gives the same bytes.
+    // record -> JSON -> record -> JSON is a fixed point. (Not the bytes: a
+    // kind above 12 may end the list before entries that the JSON leaves out.)
     const std::string json = recordToJson(record);
     check(nlohmann::ordered_json::accept(json), "written JSON does not parse");
     StatusRecord again;
     check(recordFromJson(json, &again, &error), "written JSON refused");
-    check(encoded(record) == encoded(again), "JSON round trip changes the record");
+    check(recordToJson(again) == json, "JSON round trip changes the record");
+    if (!endsListEarly(record))
+        check(encoded(record) == encoded(again), "record -> JSON -> record changes the bytes");
 }
 
 // --- Raw record bytes ----------------------------------------------------
