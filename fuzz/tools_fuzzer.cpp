@@ -29,7 +29,6 @@
 #include "record_json.h"
 #include "send_options.h"
 #include "shell/command_line.h"
-#include "shell/shell_state.h"
 
 namespace {
 
@@ -89,7 +88,8 @@ void readJsonRecord(const std::string &text)
         const bool general = error.rfind("not valid JSON: ", 0) == 0 ||
                              error.rfind("a record is a JSON object", 0) == 0;
         if (!general && nlohmann::ordered_json::accept(text)) {
-            const nlohmann::ordered_json document = nlohmann::ordered_json::parse(text, nullptr, false);
+            const nlohmann::ordered_json document =
+                nlohmann::ordered_json::parse(text, nullptr, false);
             bool namesKey = false;
             for (const auto &item : document.items()) {
                 if (error.rfind(item.key(), 0) == 0)
@@ -128,21 +128,21 @@ void readRecordBytes(const uint8_t *data, size_t size)
     check(nlohmann::ordered_json::accept(json), "JSON of a record does not parse");
 
     // Texts within their limits read back; longer ones are refused by name.
-    const bool fits = std::strlen(record.deviceName) <= 59 && std::strlen(record.netIdText) <= 17 &&
-                      [&] {
-                          for (const FileEntry &entry : record.files) {
-                              if (entry.kind > 12)
-                                  return true;
-                              if (std::strlen(entry.name) > 63)
-                                  return false;
-                          }
-                          return true;
-                      }();
+    const bool fits =
+        std::strlen(record.deviceName) <= 59 && std::strlen(record.netIdText) <= 17 && [&] {
+            for (const FileEntry &entry : record.files) {
+                if (entry.kind > 12)
+                    return true;
+                if (std::strlen(entry.name) > 63)
+                    return false;
+            }
+            return true;
+        }();
     StatusRecord again;
     std::string error;
     const bool accepted = recordFromJson(json, &again, &error);
-    check(accepted == fits, fits ? "JSON of a record with fitting texts refused"
-                                 : "overlong text accepted");
+    check(accepted == fits,
+          fits ? "JSON of a record with fitting texts refused" : "overlong text accepted");
     if (accepted)
         check(recordToJson(again) == json, "record -> JSON -> record -> JSON differs");
 }
@@ -222,13 +222,15 @@ void splitCommandLineChecked(const uint8_t *data, size_t size)
     check(std::memchr(buffer, 0, sizeof buffer) != nullptr, "buffer not terminated");
     check(std::memchr(printer, 0, sizeof printer) != nullptr, "printer not terminated");
     check(printer == (tokens.empty() ? std::string("untouched") : tokens[0]), "printer name");
-    const std::string module =
-        tokens.size() >= 2 ? tokens[1] : tokens.empty() ? cut : cut.substr(0, token1End);
+    const std::string module = tokens.size() >= 2 ? tokens[1]
+                               : tokens.empty()   ? cut
+                                                  : cut.substr(0, token1End);
     check(buffer == module, "module path");
     if (tokens.size() >= 3) {
         const long long wide = std::strtoll(tokens[2].c_str(), nullptr, 10);
-        const int32_t expected = wide > INT32_MAX ? INT32_MAX : wide < INT32_MIN ? INT32_MIN
-                                                                                : static_cast<int32_t>(wide);
+        const int32_t expected = wide > INT32_MAX   ? INT32_MAX
+                                 : wide < INT32_MIN ? INT32_MIN
+                                                    : static_cast<int32_t>(wide);
         check(variant == expected, "model variant");
     } else {
         check(variant == -77, "model variant without a third token");
@@ -242,18 +244,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     switch (data[0]) {
-    case 'S':
-        readSendArguments(data + 1, size - 1);
-        break;
-    case 'C':
-        splitCommandLineChecked(data + 1, size - 1);
-        break;
-    case 'R':
-        readRecordBytes(data + 1, size - 1);
-        break;
-    default:
-        readJsonRecord(std::string(reinterpret_cast<const char *>(data), size));
-        break;
+    case 'S': readSendArguments(data + 1, size - 1); break;
+    case 'C': splitCommandLineChecked(data + 1, size - 1); break;
+    case 'R': readRecordBytes(data + 1, size - 1); break;
+    default: readJsonRecord(std::string(reinterpret_cast<const char *>(data), size)); break;
     }
     return 0;
 }
