@@ -5,6 +5,7 @@
 //
 //   'S'   the rest is cfgsend's argument list, arguments separated by NUL
 //   'C'   the rest, up to its first NUL, is the utility's command line
+//   'J'   the same in a double-byte code page (the lead bytes of 932)
 //   'R'   the rest (824 bytes, zero-padded or cut) is a record's raw bytes
 //   else  the whole input is a JSON record
 //
@@ -25,6 +26,7 @@
 #define JSON_NOEXCEPTION
 #include <nlohmann/json.hpp>
 
+#include "content/character_rule.h"
 #include "content/status_record.h"
 #include "record_json.h"
 #include "send_options.h"
@@ -193,11 +195,25 @@ void readSendArguments(const uint8_t *data, size_t size)
 
 // The rules read plainly: the line cut to the buffer, split on ";" with empty
 // pieces dropped.
-void splitCommandLineChecked(const uint8_t *data, size_t size)
+void splitCommandLineChecked(const uint8_t *data, size_t size, bool doubleByte)
 {
+    CharacterRule characters;
+    for (int b = 0; doubleByte && b < 256; ++b)
+        characters.leadByte[b] = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
     std::string line(reinterpret_cast<const char *>(data), size);
     line = line.substr(0, line.find('\0'));
-    const std::string cut = line.substr(0, kCommandBufferSize - 1);
+    // Cut to the buffer, never between the two bytes of a character.
+    size_t keep = line.size();
+    if (keep > kCommandBufferSize - 1) {
+        keep = 0;
+        while (keep < kCommandBufferSize - 1) {
+            const size_t step = characters.isLeadByte(line[keep]) ? 2 : 1;
+            if (keep + step > kCommandBufferSize - 1)
+                break;
+            keep += step;
+        }
+    }
+    const std::string cut = line.substr(0, keep);
     std::vector<std::string> tokens;
     size_t token1End = 0;
     for (size_t at = 0; at < cut.size();) {
@@ -217,7 +233,7 @@ void splitCommandLineChecked(const uint8_t *data, size_t size)
     std::memset(buffer, 'b', sizeof buffer);
     std::strcpy(printer, "untouched");
     int32_t variant = -77;
-    splitCommandLine(line.c_str(), buffer, printer, &variant);
+    splitCommandLine(line.c_str(), buffer, printer, &variant, characters);
 
     check(std::memchr(buffer, 0, sizeof buffer) != nullptr, "buffer not terminated");
     check(std::memchr(printer, 0, sizeof printer) != nullptr, "printer not terminated");
@@ -245,7 +261,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     switch (data[0]) {
     case 'S': readSendArguments(data + 1, size - 1); break;
-    case 'C': splitCommandLineChecked(data + 1, size - 1); break;
+    case 'C': splitCommandLineChecked(data + 1, size - 1, false); break;
+    case 'J': splitCommandLineChecked(data + 1, size - 1, true); break;
     case 'R': readRecordBytes(data + 1, size - 1); break;
     default: readJsonRecord(std::string(reinterpret_cast<const char *>(data), size)); break;
     }
