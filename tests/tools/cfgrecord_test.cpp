@@ -218,13 +218,68 @@ TEST(Cfgrecord, DecodeRefusesFilesThatAreNotOneRecord) {
 }
 
 TEST(Cfgrecord, BadArgumentsShowTheUsage) {
-    for (const char *arguments : {"", "encode only-in.json", "decode", "decode a b", "convert a b",
-                                  "encode a b c"}) {
+    for (const char *arguments :
+         {"", "encode only-in.json", "decode", "decode a b", "convert a b", "encode a b c",
+          "--code-page", "--code-page 932", "--code-page 932 decode", "decode --code-page 932 a"}) {
         SCOPED_TRACE(arguments);
         ToolRun run = cfgrecord(arguments);
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err.rfind("usage: cfgrecord encode IN.json OUT.bin", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find("usage: cfgrecord [--code-page N] encode IN.json OUT.bin"),
+                  std::string::npos)
+            << run.err;
     }
+    for (const char *number : {"x", "0", "65536", "-932", "932x", ""}) {
+        SCOPED_TRACE(number);
+        ToolRun run = cfgrecord(std::string("--code-page '") + number + "' decode a.bin");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.rfind("cfgrecord: --code-page takes a code page number", 0), 0u)
+            << run.err;
+    }
+    ToolRun unknown = cfgrecord("--code-page 4 decode a.bin");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, "cfgrecord: code page 4 is not known on this system\n");
+}
+
+// Records for a Japanese system: texts in code page 932, where a kana or
+// kanji takes two bytes of its field.
+TEST(Cfgrecord, CodePageOptionWritesAndReadsJapaneseTexts)
+{
+    const std::string deviceName = "\u30D7\u30EA\u30F3\u30BF A-1";  // プリンタ A-1
+    const fs::path in = workPath("ja.json"), bin = workPath("ja.bin");
+    writeFile(in, R"({"deviceName": ")" + deviceName + R"(", "netNameText": "\u7DCF\u52D9\u90E8",
+                      "files": [{"name": "\u30ED\u30B4.bmp", "kind": 7}]})");
+    ToolRun encoded = cfgrecord("--code-page 932 encode " + quoted(in) + " " + quoted(bin));
+    ASSERT_EQ(encoded.status, 0) << encoded.err;
+    const std::string bytes = readFile(bin);
+    ASSERT_EQ(bytes.size(), kStatusRecordSize);
+    EXPECT_EQ(bytes.substr(16, 13), std::string("\x83\x76\x83\x8a\x83\x93\x83\x5e A-1\0", 13));
+    EXPECT_EQ(bytes.substr(142, 7), std::string("\x91\x8d\x96\xb1\x95\x94\0", 7));  // 総務部
+    EXPECT_EQ(bytes.substr(174, 9), std::string("\x83\x8d\x83\x53.bmp\0", 9));      // ロゴ.bmp
+
+    ToolRun decoded = cfgrecord("--code-page 932 decode " + quoted(bin));
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    const Json json = Json::parse(decoded.out);
+    EXPECT_EQ(json["deviceName"], Json::parse("\"" + deviceName + "\""));
+    EXPECT_EQ(json["files"][0]["name"], Json::parse(R"("\u30ED\u30B4.bmp")"));
+
+    // Without the option the same JSON has no Windows-1252 codes.
+    ToolRun western = encode(in, workPath("western.bin"));
+    EXPECT_EQ(western.status, 1);
+    EXPECT_EQ(western.err, "cfgrecord: deviceName: character U+30D7 has no Windows-1252 code\n");
+
+    // The field's limit counts bytes: 30 kanji fill 60, one more than the 59.
+    std::string thirty;
+    for (int i = 0; i < 30; ++i)
+        thirty += "\\u6F22";
+    writeFile(in, R"({"deviceName": ")" + thirty + R"("})");
+    ToolRun tooLong = cfgrecord("--code-page 932 encode " + quoted(in) + " " + quoted(bin));
+    EXPECT_EQ(tooLong.status, 1);
+    EXPECT_EQ(tooLong.err,
+              "cfgrecord: deviceName: text of 60 bytes in code page 932 exceeds the field's 59\n");
+    writeFile(in, R"({"deviceName": "\u00E9"})");
+    ToolRun noCode = cfgrecord("--code-page 932 encode " + quoted(in) + " " + quoted(bin));
+    EXPECT_EQ(noCode.status, 1);
+    EXPECT_EQ(noCode.err, "cfgrecord: deviceName: character U+00E9 has no code in code page 932\n");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "record_json.h"
 #include "tool_test_support.h"
 
@@ -185,6 +187,34 @@ TEST(RecordFile, UnusableFilesAreRefusedWithTheirReason) {
         ASSERT_GE(error.size(), c.expectedEnd.size());
         EXPECT_EQ(error.substr(error.size() - c.expectedEnd.size()), c.expectedEnd);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Code page 932: kana and kanji take two bytes and round-trip; bytes that are
+// no character of the code page (a lead byte cut from its second byte, an
+// unassigned byte) read as U+FFFD, and the rest of the text still reads.
+TEST(RecordJson, TextsInCodePage932)
+{
+    using Json = nlohmann::json;
+    const std::string name = "\xE3\x83\x97\xE3\x83\xAA\xE3\x83\xB3\xE3\x82\xBF";  // プリンタ
+    StatusRecord record;
+    std::string error;
+    ASSERT_TRUE(recordFromJson(R"({"deviceName": ")" + name + R"("})", &record, &error, 932))
+        << error;
+    EXPECT_EQ(std::string(record.deviceName), "\x83\x76\x83\x8a\x83\x93\x83\x5e");
+    EXPECT_NE(recordToJson(record, 932).find(name), std::string::npos);
+
+    RawRecord raw;
+    raw.put(16, "\x83\x76"
+                "A\xA0"
+                "B\x83");  // プ, A, unassigned 0xA0, B, a lone lead byte
+    const Json json = Json::parse(recordToJson(decodeBytes(raw.bytes), 932));
+    EXPECT_EQ(json["deviceName"], "\xE3\x83\x97"
+                                  "A\xEF\xBF\xBD"
+                                  "B\xEF\xBF\xBD");
 }
 
 }  // namespace

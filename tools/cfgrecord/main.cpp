@@ -2,6 +2,7 @@
 // back.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -11,8 +12,10 @@
 namespace {
 
 const char kUsage[] =
-    "usage: cfgrecord encode IN.json OUT.bin   write the record described in IN.json\n"
-    "       cfgrecord decode IN.bin            print the record in IN.bin as JSON\n"
+    "usage: cfgrecord [--code-page N] encode IN.json OUT.bin\n"
+    "                                  write the record described in IN.json\n"
+    "       cfgrecord [--code-page N] decode IN.bin\n"
+    "                                  print the record in IN.bin as JSON\n"
     "\n"
     "The JSON is one object whose keys are the record's fields; a key left out\n"
     "means zeros:\n"
@@ -31,7 +34,11 @@ const char kUsage[] =
     "                                       shows only the first 31\n"
     "  files                                at most ten {\"name\": text of at most\n"
     "                                       63 characters, \"kind\": 0 to 255}\n"
-    "Texts are stored in the Windows-1252 code page.\n"
+    "Texts are stored in the Windows code page N, the ANSI code page of the\n"
+    "system the record is meant for: 1252 (the default) for Western European\n"
+    "languages, 932 for Japanese. The limits above count bytes, which in 1252\n"
+    "are characters; in 932 a kana or kanji takes two. Bytes that are no\n"
+    "character of the code page decode as U+FFFD.\n"
     "\n"
     "Fewer than ten files: the entry after the last one gets kind 255, which\n"
     "ends the list, and the rest are zero. decode prints the entries before the\n"
@@ -50,12 +57,13 @@ int failure(const std::string &message) {
     return 1;
 }
 
-int encode(const char *inPath, const char *outPath) {
+int encode(const char *inPath, const char *outPath, int codePage)
+{
     std::string text, error;
     if (!readWholeFile(inPath, &text, &error))
         return failure(error);
     StatusRecord record;
-    if (!recordFromJson(text, &record, &error))
+    if (!recordFromJson(text, &record, &error, codePage))
         return failure(error);
     uint8_t bytes[kStatusRecordSize];
     encodeStatusRecord(record, bytes);
@@ -72,7 +80,8 @@ int encode(const char *inPath, const char *outPath) {
     return 0;
 }
 
-int decode(const char *inPath) {
+int decode(const char *inPath, int codePage)
+{
     std::string bytes, error;
     if (!readWholeFile(inPath, &bytes, &error))
         return failure(error);
@@ -82,8 +91,21 @@ int decode(const char *inPath) {
     }
     StatusRecord record;
     decodeRecordBytes(reinterpret_cast<const uint8_t *>(bytes.data()), &record);
-    std::fputs(recordToJson(record).c_str(), stdout);
+    std::fputs(recordToJson(record, codePage).c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : failure("standard output cannot be written");
+}
+
+// A code page number: digits only, 1 to 65535.
+bool parseCodePage(const char *text, int *codePage)
+{
+    if (*text == '\0' || std::strlen(text) > 5 ||
+        std::strspn(text, "0123456789") != std::strlen(text))
+        return false;
+    const long value = std::strtol(text, nullptr, 10);
+    if (value < 1 || value > 65535)
+        return false;
+    *codePage = static_cast<int>(value);
+    return true;
 }
 
 }  // namespace
@@ -93,9 +115,23 @@ int main(int argc, char **argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (argc == 4 && std::strcmp(argv[1], "encode") == 0)
-        return encode(argv[2], argv[3]);
-    if (argc == 3 && std::strcmp(argv[1], "decode") == 0)
-        return decode(argv[2]);
+    int codePage = kDefaultCodePage;
+    int first = 1;
+    if (argc > 1 && std::strcmp(argv[1], "--code-page") == 0) {
+        if (argc < 3 || !parseCodePage(argv[2], &codePage)) {
+            std::fprintf(stderr, "cfgrecord: --code-page takes a code page number, such as 932\n");
+            return usage();
+        }
+        if (!isKnownCodePage(codePage)) {
+            std::fprintf(stderr, "cfgrecord: code page %d is not known on this system\n", codePage);
+            return 2;
+        }
+        first = 3;
+    }
+    const int rest = argc - first;
+    if (rest == 3 && std::strcmp(argv[first], "encode") == 0)
+        return encode(argv[first + 1], argv[first + 2], codePage);
+    if (rest == 2 && std::strcmp(argv[first], "decode") == 0)
+        return decode(argv[first + 1], codePage);
     return usage();
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "code_page_platform.h"
+
 namespace {
 
 // Characters of bytes 0x80 to 0x9F; the other bytes are their own code point.
@@ -19,8 +21,13 @@ void appendUtf8(uint32_t cp, std::string *out) {
     } else if (cp < 0x800) {
         out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
         out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
+    } else if (cp < 0x10000) {
         out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
         out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
         out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
@@ -58,18 +65,50 @@ bool nextCodePoint(const std::string &s, size_t *pos, uint32_t *cp) {
     return true;
 }
 
+int windows1252Code(uint32_t cp)
+{
+    int code = -1;
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+        code = static_cast<int>(cp);
+    } else {
+        for (int i = 0; i < 32; ++i) {
+            if (kHighTable[i] == cp)
+                code = 0x80 + i;
+        }
+    }
+    return code;
+}
+
 }  // namespace
 
-std::string codePageToUtf8(const char *text, size_t size) {
+bool isKnownCodePage(int codePage)
+{
+    return codePage == kDefaultCodePage || (codePage > 0 && platformHasCodePage(codePage));
+}
+
+std::string codePageToUtf8(const char *text, size_t size, int codePage)
+{
     std::string out;
-    for (size_t i = 0; i < size; ++i) {
-        uint8_t b = static_cast<uint8_t>(text[i]);
-        appendUtf8(b >= 0x80 && b < 0xA0 ? kHighTable[b - 0x80] : b, &out);
+    for (size_t i = 0; i < size;) {
+        if (codePage == kDefaultCodePage) {
+            uint8_t b = static_cast<uint8_t>(text[i++]);
+            appendUtf8(b >= 0x80 && b < 0xA0 ? kHighTable[b - 0x80] : b, &out);
+            continue;
+        }
+        size_t length = 1;
+        uint32_t cp = 0;
+        if (!platformDecodeOne(codePage, text + i, size - i, &length, &cp)) {
+            cp = 0xFFFD;
+            length = 1;
+        }
+        appendUtf8(cp, &out);
+        i += length;
     }
     return out;
 }
 
-bool utf8ToCodePage(const std::string &utf8, std::string *out, std::string *problem) {
+bool utf8ToCodePage(const std::string &utf8, std::string *out, std::string *problem, int codePage)
+{
     std::string bytes;
     size_t pos = 0;
     while (pos < utf8.size()) {
@@ -78,23 +117,26 @@ bool utf8ToCodePage(const std::string &utf8, std::string *out, std::string *prob
             *problem = "ill-formed UTF-8";
             return false;
         }
-        int code = -1;
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            code = static_cast<int>(cp);
+        bool coded;
+        if (codePage == kDefaultCodePage) {
+            const int code = windows1252Code(cp);
+            coded = code >= 0;
+            if (coded)
+                bytes.push_back(static_cast<char>(code));
         } else {
-            for (int i = 0; i < 32; ++i) {
-                if (kHighTable[i] == cp)
-                    code = 0x80 + i;
-            }
+            coded = platformEncodeOne(codePage, cp, &bytes);
         }
-        if (code < 0) {
-            char text[64];
-            std::snprintf(text, sizeof text, "character U+%04X has no Windows-1252 code",
-                          static_cast<unsigned>(cp));
+        if (!coded) {
+            char text[80];
+            if (codePage == kDefaultCodePage)
+                std::snprintf(text, sizeof text, "character U+%04X has no Windows-1252 code",
+                              static_cast<unsigned>(cp));
+            else
+                std::snprintf(text, sizeof text, "character U+%04X has no code in code page %d",
+                              static_cast<unsigned>(cp), codePage);
             *problem = text;
             return false;
         }
-        bytes.push_back(static_cast<char>(code));
     }
     *out = bytes;
     return true;

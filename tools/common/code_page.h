@@ -1,15 +1,27 @@
-// Record texts are 8-bit text in the Windows-1252 code page; JSON texts are
-// UTF-8. Every byte maps to exactly one character and back: the five bytes
-// the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the
-// control characters of the same number, so any byte string survives.
+// Record texts are 8-bit text in a Windows code page, the ANSI code page of
+// the system the record is meant for; JSON texts are UTF-8.
+//
+// Windows-1252, the default, is built in: every byte maps to exactly one
+// character and back, the five bytes the code page leaves undefined (0x81,
+// 0x8D, 0x8F, 0x90, 0x9D) mapping to the control characters of the same
+// number, so any byte string survives. Other code pages (932 for Japanese,
+// where a character takes one or two bytes) are converted by the platform's
+// tables; a byte sequence that is no character of such a code page reads as
+// U+FFFD.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+enum { kDefaultCodePage = 1252 };
+
+// Whether texts can be converted in `codePage` here.
+bool isKnownCodePage(int codePage);
+
 // The `size` bytes at `text` as UTF-8.
-std::string codePageToUtf8(const char *text, size_t size);
+std::string codePageToUtf8(const char *text, size_t size, int codePage = kDefaultCodePage);
 
 // UTF-8 to code page bytes. A character without a code, or ill-formed UTF-8,
 // fails with a short description in `problem`.
-bool utf8ToCodePage(const std::string &utf8, std::string *out, std::string *problem);
+bool utf8ToCodePage(const std::string &utf8, std::string *out, std::string *problem,
+                    int codePage = kDefaultCodePage);

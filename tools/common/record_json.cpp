@@ -116,17 +116,23 @@ bool readByte(const Json &value, const std::string &key, uint8_t *out, std::stri
 
 // Writes the text into `field` (at least maxLength + 1 bytes, already zero).
 bool readText(const Json &value, const std::string &key, size_t maxLength, char *field,
-              std::string *error) {
+              int codePage, std::string *error)
+{
     if (!value.is_string())
         return fail(key, std::string("expected a text, got ") + typeName(value), error);
     std::string bytes, problem;
-    if (!utf8ToCodePage(value.get_ref<const std::string &>(), &bytes, &problem))
+    if (!utf8ToCodePage(value.get_ref<const std::string &>(), &bytes, &problem, codePage))
         return fail(key, problem, error);
     if (bytes.find('\0') != std::string::npos)
         return fail(key, "a text must not hold a NUL character", error);
     if (bytes.size() > maxLength) {
-        return fail(key, "text of " + std::to_string(bytes.size()) +
-                             " characters exceeds the field's " + std::to_string(maxLength),
+        // One byte is one character in Windows-1252; elsewhere the bytes count.
+        const std::string unit = codePage == kDefaultCodePage
+                                     ? " characters"
+                                     : " bytes in code page " + std::to_string(codePage);
+        return fail(key,
+                    "text of " + std::to_string(bytes.size()) + unit + " exceeds the field's " +
+                        std::to_string(maxLength),
                     error);
     }
     std::memcpy(field, bytes.data(), bytes.size());
@@ -178,7 +184,8 @@ bool readPaperCodes(const Json &value, const std::string &key, uint8_t out[4],
 }
 
 bool readFiles(const Json &value, const std::string &key, FileEntry files[kFileEntryCount],
-               std::string *error) {
+               int codePage, std::string *error)
+{
     if (!value.is_array())
         return fail(key, std::string("expected an array of files, got ") + typeName(value), error);
     if (value.size() > kFileEntryCount) {
@@ -199,7 +206,8 @@ bool readFiles(const Json &value, const std::string &key, FileEntry files[kFileE
             const std::string itemKey = entryKey + "." + item.key();
             bool ok;
             if (item.key() == "name")
-                ok = readText(item.value(), itemKey, kFileNameMaxLength, files[i].name, error);
+                ok = readText(item.value(), itemKey, kFileNameMaxLength, files[i].name, codePage,
+                              error);
             else if (item.key() == "kind")
                 ok = readByte(item.value(), itemKey, &files[i].kind, error);
             else
@@ -213,7 +221,9 @@ bool readFiles(const Json &value, const std::string &key, FileEntry files[kFileE
     return true;
 }
 
-bool readField(const Field &field, const Json &value, StatusRecord *record, std::string *error) {
+bool readField(const Field &field, const Json &value, StatusRecord *record, int codePage,
+               std::string *error)
+{
     char *at = reinterpret_cast<char *>(record) + field.offset;
     switch (field.kind) {
     case FieldKind::Number32: {
@@ -225,23 +235,23 @@ bool readField(const Field &field, const Json &value, StatusRecord *record, std:
     }
     case FieldKind::Byte:
         return readByte(value, field.key, reinterpret_cast<uint8_t *>(at), error);
-    case FieldKind::Text:
-        return readText(value, field.key, field.maxLength, at, error);
+    case FieldKind::Text: return readText(value, field.key, field.maxLength, at, codePage, error);
     case FieldKind::Address:
         return readAddress(value, field.key, reinterpret_cast<uint8_t *>(at), error);
     case FieldKind::PaperCodes:
         return readPaperCodes(value, field.key, reinterpret_cast<uint8_t *>(at), error);
-    case FieldKind::Files:
-        return readFiles(value, field.key, record->files, error);
+    case FieldKind::Files: return readFiles(value, field.key, record->files, codePage, error);
     }
     return false;
 }
 
-std::string textOf(const char *field, size_t size) {
-    return codePageToUtf8(field, strnlen(field, size));
+std::string textOf(const char *field, size_t size, int codePage)
+{
+    return codePageToUtf8(field, strnlen(field, size), codePage);
 }
 
-Json fieldToJson(const Field &field, const StatusRecord &record) {
+Json fieldToJson(const Field &field, const StatusRecord &record, int codePage)
+{
     const char *at = reinterpret_cast<const char *>(&record) + field.offset;
     const uint8_t *bytes = reinterpret_cast<const uint8_t *>(at);
     switch (field.kind) {
@@ -252,8 +262,7 @@ Json fieldToJson(const Field &field, const StatusRecord &record) {
     }
     case FieldKind::Byte:
         return bytes[0];
-    case FieldKind::Text:
-        return textOf(at, field.size);
+    case FieldKind::Text: return textOf(at, field.size, codePage);
     case FieldKind::Address:
         return std::to_string(bytes[3]) + "." + std::to_string(bytes[2]) + "." +
                std::to_string(bytes[1]) + "." + std::to_string(bytes[0]);
@@ -264,8 +273,8 @@ Json fieldToJson(const Field &field, const StatusRecord &record) {
         for (const FileEntry &entry : record.files) {
             if (endsFileList(entry.kind))
                 break;
-            files.push_back({{"name", textOf(entry.name, sizeof entry.name)},
-                             {"kind", entry.kind}});
+            files.push_back(
+                {{"name", textOf(entry.name, sizeof entry.name, codePage)}, {"kind", entry.kind}});
         }
         return files;
     }
@@ -300,7 +309,8 @@ struct ErrorCatcher : nlohmann::json_sax<Json> {
 
 }  // namespace
 
-bool recordFromJson(const std::string &text, StatusRecord *out, std::string *error) {
+bool recordFromJson(const std::string &text, StatusRecord *out, std::string *error, int codePage)
+{
     ErrorCatcher catcher;
     if (!Json::sax_parse(text, &catcher)) {
         *error = "not valid JSON: " + catcher.message;
@@ -321,7 +331,7 @@ bool recordFromJson(const std::string &text, StatusRecord *out, std::string *err
         }
         if (!field)
             return fail(item.key(), "unknown key", error);
-        if (!readField(*field, item.value(), &record, error))
+        if (!readField(*field, item.value(), &record, codePage, error))
             return false;
     }
     *out = record;
@@ -347,9 +357,10 @@ void decodeRecordBytes(const uint8_t bytes[kStatusRecordSize], StatusRecord *out
     std::memcpy(out->files, withFiles.files, sizeof out->files);
 }
 
-std::string recordToJson(const StatusRecord &record) {
+std::string recordToJson(const StatusRecord &record, int codePage)
+{
     Json document = Json::object();
     for (const Field &field : kFields)
-        document[field.key] = fieldToJson(field, record);
+        document[field.key] = fieldToJson(field, record, codePage);
     return document.dump(2) + "\n";
 }

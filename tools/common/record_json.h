@@ -12,7 +12,8 @@
 //   files                array of at most ten {"name": text of at most 63
 //                        characters, "kind": 0 to 255}
 // A key left out, in the record or in a file entry, means zeros. Texts are
-// written in the Windows-1252 code page and must not hold a NUL.
+// written in a Windows code page, Windows-1252 unless another is given (932
+// for a Japanese system), and must not hold a NUL; their limits count bytes.
 //
 // The file list: the entries given are written in order; when fewer than ten
 // are given, the entry after the last one gets kind 255, which ends the list,
@@ -24,12 +25,14 @@
 #include <cstdint>
 #include <string>
 
+#include "code_page.h"
 #include "content/status_record.h"
 
 // Parses `text`. On failure returns false, leaves `out` untouched and puts a
 // one-line message that begins with the offending key in `error`, such as
 // "files[3].name: text of 70 characters exceeds the field's 63".
-bool recordFromJson(const std::string &text, StatusRecord *out, std::string *error);
+bool recordFromJson(const std::string &text, StatusRecord *out, std::string *error,
+                    int codePage = kDefaultCodePage);
 
 // Decodes a record's 824 bytes like decodeStatusRecord, except that the file
 // list is taken whatever `flags` bit 0 says, so that it shows what the record
@@ -37,8 +40,9 @@ bool recordFromJson(const std::string &text, StatusRecord *out, std::string *err
 void decodeRecordBytes(const uint8_t bytes[kStatusRecordSize], StatusRecord *out);
 
 // The record as an indented JSON object with every key, in field order, and a
-// final newline. Texts are taken up to their NUL, whatever their length.
-std::string recordToJson(const StatusRecord &record);
+// final newline. Texts are taken up to their NUL, whatever their length, and
+// read in `codePage`.
+std::string recordToJson(const StatusRecord &record, int codePage = kDefaultCodePage);
 
 // Reads a whole file of at most 1 MiB into `bytes`.
 bool readWholeFile(const std::string &path, std::string *bytes, std::string *error);
