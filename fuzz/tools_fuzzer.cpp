@@ -7,6 +7,7 @@
 //   'C'   the rest, up to its first NUL, is the utility's command line
 //   'J'   the same in a double-byte code page (the lead bytes of 932)
 //   'R'   the rest (824 bytes, zero-padded or cut) is a record's raw bytes
+//   'K'   the rest is a JSON record whose texts go to code page 932
 //   else  the whole input is a JSON record
 //
 // Each reader is checked against what its header promises, not only for
@@ -16,6 +17,7 @@
 // texts fit their limits; the command line splits like the plain reading of
 // its rules below.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -76,13 +78,13 @@ bool endsListEarly(const StatusRecord &record)
 
 // --- JSON records --------------------------------------------------------
 
-void readJsonRecord(const std::string &text)
+void readJsonRecord(const std::string &text, int codePage)
 {
     StatusRecord record;
     std::memset(&record, 0xA5, sizeof record);
     const StatusRecord untouched = record;
     std::string error;
-    if (!recordFromJson(text, &record, &error)) {
+    if (!recordFromJson(text, &record, &error, codePage)) {
         check(std::memcmp(&record, &untouched, sizeof record) == 0, "refused record written");
         check(!error.empty(), "refusal without a message");
         check(error.find('\n') == std::string::npos, "message of more than one line");
@@ -94,7 +96,11 @@ void readJsonRecord(const std::string &text)
                 nlohmann::ordered_json::parse(text, nullptr, false);
             bool namesKey = false;
             for (const auto &item : document.items()) {
-                if (error.rfind(item.key(), 0) == 0)
+                // A key with control characters stands in the message escaped.
+                const bool escaped = std::any_of(item.key().begin(), item.key().end(), [](char c) {
+                    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+                });
+                if (escaped || error.rfind(item.key(), 0) == 0)
                     namesKey = true;
             }
             check(namesKey, "message does not begin with a key of the record");
@@ -109,11 +115,11 @@ void readJsonRecord(const std::string &text)
 
     // record -> JSON -> record -> JSON is a fixed point. (Not the bytes: a
     // kind above 12 may end the list before entries that the JSON leaves out.)
-    const std::string json = recordToJson(record);
+    const std::string json = recordToJson(record, codePage);
     check(nlohmann::ordered_json::accept(json), "written JSON does not parse");
     StatusRecord again;
-    check(recordFromJson(json, &again, &error), "written JSON refused");
-    check(recordToJson(again) == json, "JSON round trip changes the record");
+    check(recordFromJson(json, &again, &error, codePage), "written JSON refused");
+    check(recordToJson(again, codePage) == json, "JSON round trip changes the record");
     if (!endsListEarly(record))
         check(encoded(record) == encoded(again), "record -> JSON -> record changes the bytes");
 }
@@ -264,7 +270,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case 'C': splitCommandLineChecked(data + 1, size - 1, false); break;
     case 'J': splitCommandLineChecked(data + 1, size - 1, true); break;
     case 'R': readRecordBytes(data + 1, size - 1); break;
-    default: readJsonRecord(std::string(reinterpret_cast<const char *>(data), size)); break;
+    case 'K':
+        readJsonRecord(std::string(reinterpret_cast<const char *>(data + 1), size - 1), 932);
+        break;
+    default:
+        readJsonRecord(std::string(reinterpret_cast<const char *>(data), size), kDefaultCodePage);
+        break;
     }
     return 0;
 }

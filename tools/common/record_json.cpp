@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 // Errors are reported through return values; the JSON library must never throw.
@@ -65,6 +66,30 @@ const uint8_t kListEnd = 255;
 bool fail(const std::string &key, const std::string &message, std::string *error) {
     *error = key + ": " + message;
     return false;
+}
+
+// A text from the document as it may stand in the one-line message: control
+// characters (a key or an address may hold a line break) are written as
+// JSON writes them, \n or \u001F.
+std::string printable(const std::string &text) {
+    std::string out;
+    for (char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", byte);
+            out += escaped;
+        }
+    }
+    return out;
 }
 
 const char *typeName(const Json &value) {
@@ -146,7 +171,7 @@ bool readAddress(const Json &value, const std::string &key, uint8_t out[4], std:
                     error);
     const std::string &text = value.get_ref<const std::string &>();
     const std::string bad =
-        "\"" + text + "\" is not an address of four dotted parts 0 to 255";
+        "\"" + printable(text) + "\" is not an address of four dotted parts 0 to 255";
     uint8_t parts[4];
     size_t pos = 0;
     for (int part = 0; part < 4; ++part) {
@@ -203,7 +228,7 @@ bool readFiles(const Json &value, const std::string &key, FileEntry files[kFileE
                         error);
         }
         for (const auto &item : entry.items()) {
-            const std::string itemKey = entryKey + "." + item.key();
+            const std::string itemKey = entryKey + "." + printable(item.key());
             bool ok;
             if (item.key() == "name")
                 ok = readText(item.value(), itemKey, kFileNameMaxLength, files[i].name, codePage,
@@ -330,7 +355,7 @@ bool recordFromJson(const std::string &text, StatusRecord *out, std::string *err
                 field = &candidate;
         }
         if (!field)
-            return fail(item.key(), "unknown key", error);
+            return fail(printable(item.key()), "unknown key", error);
         if (!readField(*field, item.value(), &record, codePage, error))
             return false;
     }
