@@ -344,6 +344,31 @@ TEST_F(CfgsendTest, AnswerPressesTheConfirmDialog)
     }
 }
 
+// The window goes as the record is being sent, so the record never arrives:
+// the send failed, whatever the utility did afterwards. The stand-in notes
+// that the send was pending and that it never took the record.
+TEST_F(CfgsendTest, RecordThatNeverArrivedIsASendFailure)
+{
+    const struct {
+        const char *commandLine;
+        const char *words;
+    } cases[] = {
+        {"serve;vanish;0", "the record could not be sent"},  // the utility ends with exit code 0
+        {"serve;orphan;0", "; the utility was ended"},        // it would keep running
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        DeleteFileA(logPath.c_str());
+        SendRun run = cfgsend({"--utility", fake, c.commandLine, rawPath});
+        EXPECT_EQ(run.code, 7u) << run.err;
+        expectOneLine(run, c.words);
+        EXPECT_NE(run.err.find("the record could not be sent"), std::string::npos) << run.err;
+        EXPECT_EQ(logged("send"), "pending");
+        EXPECT_EQ(logged("copydata"), "(none)");
+        EXPECT_EQ(fakeUtilitiesRunning(), 0);
+    }
+}
+
 TEST_F(CfgsendTest, UtilityFailureIsReported)
 {
     SendRun run = cfgsend({"--utility", fake, "serve;none;42", rawPath});

@@ -6,6 +6,11 @@
 //   serve;none;N    record it notes what arrived, asks in a confirm-like
 //                   dialog when "ask" (next to a wait-like dialog that has a
 //                   Cancel button but no OK), and ends with exit code N
+//   serve;vanish;N  publishes the window, and as soon as a message is being
+//                   sent to it, destroys it unread and ends with exit code N
+//   serve;orphan;N  the same window on a second thread, which ends as soon as
+//                   a message is being sent to it; the program itself stays
+//                   (sleeps, then ends with exit code N)
 // Everything it sees goes, one "key=value" line each, to the file named by
 // the environment variable CFGSEND_TEST_LOG.
 #include <windows.h>
@@ -17,7 +22,9 @@
 
 namespace {
 
-bool ask = false;
+enum class Mode { none, ask, vanish, orphan };
+
+Mode mode = Mode::none;
 int exitCode = 0;
 HINSTANCE instance;
 
@@ -83,7 +90,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             hex += pair;
         }
         note(hex);
-        if (ask) {
+        if (mode == Mode::ask) {
             HWND wait = CreateDialogParamA(instance, MAKEINTRESOURCEA(102), window, waitProc, 0);
             INT_PTR answer = DialogBoxParamA(instance, MAKEINTRESOURCEA(103), window, answerProc, 0);
             note("answer=" + std::to_string(answer));
@@ -101,7 +108,23 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
-int serve(int show)
+// Waits, without taking any message, until another thread sends one to this
+// thread's windows.
+void waitForASend()
+{
+    for (int i = 0; i < 2000; ++i) {
+        if (HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) {
+            note("send=pending");
+            return;
+        }
+        Sleep(10);
+    }
+    note("send=never");
+}
+
+// Publishes the window and runs its message loop (or, when the window is to
+// vanish, waits for the send). Returns the exit code.
+int serveOnThisThread(int show)
 {
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = windowProc;
@@ -117,12 +140,38 @@ int serve(int show)
     RegSetValueExA(key, "HWND", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value), sizeof value);
     RegCloseKey(key);
     ShowWindow(window, show);
+    if (mode == Mode::vanish || mode == Mode::orphan) {
+        waitForASend();
+        DestroyWindow(window);
+        return exitCode;
+    }
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
     return static_cast<int>(message.wParam);
+}
+
+DWORD WINAPI serveOnItsOwnThread(void *show)
+{
+    serveOnThisThread(static_cast<int>(reinterpret_cast<INT_PTR>(show)));
+    return 0;
+}
+
+int serve(int show)
+{
+    if (mode != Mode::orphan)
+        return serveOnThisThread(show);
+    HANDLE thread = CreateThread(nullptr, 0, serveOnItsOwnThread,
+                                 reinterpret_cast<void *>(static_cast<INT_PTR>(show)), 0, nullptr);
+    if (thread == nullptr)
+        return 4;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    note("window-thread=ended");
+    Sleep(20000);
+    return exitCode;
 }
 
 }  // namespace
@@ -132,14 +181,18 @@ int WINAPI WinMain(HINSTANCE self, HINSTANCE, LPSTR commandLine, int show)
     instance = self;
     note(std::string("command=") + GetCommandLineA());
     note(std::string("args=") + commandLine);
-    std::string mode = field(commandLine, 0);
-    if (mode == "hang") {
+    const std::string first = field(commandLine, 0);
+    if (first == "hang") {
         Sleep(20000);
         note("woke");
         return 0;
     }
-    if (mode == "serve") {
-        ask = field(commandLine, 1) == "ask";
+    if (first == "serve") {
+        const std::string how = field(commandLine, 1);
+        mode = how == "ask" ? Mode::ask
+               : how == "vanish" ? Mode::vanish
+               : how == "orphan" ? Mode::orphan
+                                 : Mode::none;
         exitCode = atoi(field(commandLine, 2).c_str());
         return serve(show);
     }

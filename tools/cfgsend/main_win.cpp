@@ -139,12 +139,28 @@ int sendRecord(const SendOptions &options, const uint8_t *record)
     DWORD sendError = GetLastError();
     stopDialogAnswerer(&answerer);
 
-    if (sent == 0 && !hasEnded(process.hProcess)) {
-        TerminateProcess(process.hProcess, 1);
-        WaitForSingleObject(process.hProcess, INFINITE);
+    // A send that failed while the rendezvous value still names the window
+    // did not deliver the record, whatever the utility did afterwards: a
+    // utility that has ended (its window closed as the record came) ended
+    // without it. Once the key is gone the utility has taken the record and
+    // had its question answered; a send that still reports failure then is
+    // the utility ending as it replied (seen under Wine), and how it ended
+    // tells the rest.
+    if (sent == 0 && rendezvousStillNames(window)) {
+        if (hasEnded(process.hProcess)) {
+            result = fail(kExitSendFailed,
+                          "the record could not be sent (error %lu); the utility had ended with "
+                          "exit code %lu",
+                          sendError, exitCodeOf(process.hProcess));
+        } else {
+            TerminateProcess(process.hProcess, 1);
+            WaitForSingleObject(process.hProcess, INFINITE);
+            result = fail(kExitSendFailed,
+                          "the record could not be sent (error %lu); the utility was ended",
+                          sendError);
+        }
         CloseHandle(process.hProcess);
-        return fail(kExitSendFailed, "the record could not be sent (error %lu); the utility was ended",
-                    sendError);
+        return result;
     }
 
     if (WaitForSingleObject(process.hProcess, options.timeoutSeconds * 1000) != WAIT_OBJECT_0) {

@@ -20,7 +20,8 @@ static bool belongsTo(HWND window, DWORD processId)
     return GetWindowThreadProcessId(window, &owner) != 0 && owner == processId;
 }
 
-HWND findPublishedWindow(DWORD processId)
+// The window handle held by the rendezvous value, or null when there is none.
+static HWND rendezvousValue()
 {
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kRendezvousKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
@@ -35,8 +36,18 @@ HWND findPublishedWindow(DWORD processId)
         return nullptr;
     // Window handles carry 32 significant bits; wider handles are the
     // sign-extended value.
-    HWND window = reinterpret_cast<HWND>(static_cast<LONG_PTR>(static_cast<LONG>(value)));
-    if (!IsWindow(window) || !belongsTo(window, processId) || !hasClass(window, kMainWindowClass))
+    return reinterpret_cast<HWND>(static_cast<LONG_PTR>(static_cast<LONG>(value)));
+}
+
+bool rendezvousStillNames(HWND window)
+{
+    return window != nullptr && rendezvousValue() == window;
+}
+
+HWND findPublishedWindow(DWORD processId)
+{
+    HWND window = rendezvousValue();
+    if (window == nullptr || !IsWindow(window) || !belongsTo(window, processId) || !hasClass(window, kMainWindowClass))
         return nullptr;
     // Shown means created and stored by the utility: ready for the record.
     return IsWindowVisible(window) ? window : nullptr;
