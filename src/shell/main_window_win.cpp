@@ -101,6 +101,15 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         paintPreview(*state, dc.get());
         return 0;
     }
+    case WM_CLOSE:
+        // While a job runs, its Close command is greyed, but a close request
+        // can still be posted (the task list's "End task" does). The job ends
+        // by destroying the window anyway; destroying it from inside the job
+        // would lose the quit message to the print job's message pump and
+        // leave the loop waiting with no window.
+        if (state->jobStarted != 0)
+            return 0;
+        return DefWindowProcA(window, message, wParam, lParam);
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
