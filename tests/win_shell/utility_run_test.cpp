@@ -108,14 +108,25 @@ std::string describe(HWND window)
            std::to_string(r.right - r.left) + " x " + std::to_string(r.bottom - r.top);
 }
 
+// Empty when the screen is 1024 x 768; else what it is, and where that size
+// comes from.
+std::string notA1024x768Screen()
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    if (width == 1024 && height == 768)
+        return "";
+    char display[64] = "";
+    GetEnvironmentVariableA("DISPLAY", display, sizeof display);
+    return "this case needs a 1024 x 768 screen, and the screen of display \"" +
+           std::string(display) + "\" is " + std::to_string(width) + " x " +
+           std::to_string(height) +
+           ". scripts/wine-run.sh starts its headless display at 1024 x 768 when no DISPLAY is "
+           "set: run the tests without DISPLAY.";
+}
+
 class UtilityTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (GetSystemMetrics(SM_CXSCREEN) != 1024 || GetSystemMetrics(SM_CYSCREEN) != 768)
-            GTEST_SKIP() << "needs a 1024 x 768 screen";
-        RegKey::deleteKey(HKEY_CURRENT_USER, kRendezvousKeyPath);
-    }
+    void SetUp() override { RegKey::deleteKey(HKEY_CURRENT_USER, kRendezvousKeyPath); }
 
     // Starts the utility with the English module and waits for its window.
     HWND startWithModule()
@@ -134,7 +145,19 @@ protected:
     ChildProcess utility_;
 };
 
-TEST_F(UtilityTest, PublishesItsCentredWindow)
+// The window's place and sizes follow from the screen; these cases check them
+// on a 1024 x 768 screen.
+class UtilityOn1024x768Test : public UtilityTest {
+protected:
+    void SetUp() override
+    {
+        const std::string screen = notA1024x768Screen();
+        ASSERT_TRUE(screen.empty()) << screen;
+        UtilityTest::SetUp();
+    }
+};
+
+TEST_F(UtilityOn1024x768Test, PublishesItsCentredWindow)
 {
     HWND window = startWithModule();
     ASSERT_NE(window, nullptr) << "no visible window named by the rendezvous value";
@@ -150,7 +173,7 @@ TEST_F(UtilityTest, PublishesItsCentredWindow)
     EXPECT_TRUE(rectIs(window, centred)) << describe(window);
 }
 
-TEST_F(UtilityTest, ComesBackToItsMinimumSize)
+TEST_F(UtilityOn1024x768Test, ComesBackToItsMinimumSize)
 {
     HWND window = startWithModule();
     ASSERT_NE(window, nullptr);
