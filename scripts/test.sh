@@ -23,6 +23,10 @@ for preset in host win64 win32; do
   cmake --build --preset "$preset" -j"$jobs"
 done
 
+echo "== Windows version and processor in the headers of both Windows trees"
+# The 32-bit programs cannot run here; their headers are read instead.
+scripts/check-windows-version.sh build/win64 build/win32
+
 echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
 ctest --preset host -j"$jobs"
 

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Reads the headers of every program and module of the Windows trees and
+# checks that each declares the oldest Windows it runs on (the linker's OS and
+# subsystem versions) as CMakeLists.txt sets it, and that each tree holds code
+# for its own processor. The 32-bit programs cannot be started on these
+# machines; this check and the compile-time layout checks stand in for running
+# them.
+#
+#   scripts/check-windows-version.sh [TREE...]    default: build/win64 build/win32
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+major=$(sed -n 's/^ *set(CFGPAGE_WINDOWS_VERSION_MAJOR \([0-9][0-9]*\))/\1/p' CMakeLists.txt)
+minor=$(sed -n 's/^ *set(CFGPAGE_WINDOWS_VERSION_MINOR \([0-9][0-9]*\))/\1/p' CMakeLists.txt)
+if [[ -z $major || -z $minor ]]; then
+  echo "check-windows-version: CFGPAGE_WINDOWS_VERSION_MAJOR/MINOR not found in CMakeLists.txt" >&2
+  exit 1
+fi
+want=$major.$minor
+
+trees=("$@")
+[[ ${#trees[@]} -gt 0 ]] || trees=(build/win64 build/win32)
+
+failed=0
+for tree in "${trees[@]}"; do
+  objdump=$(sed -n 's/^CMAKE_OBJDUMP:[A-Z]*=//p' "$tree/CMakeCache.txt" 2>/dev/null || true)
+  case $(basename "${objdump:-none}") in
+    x86_64-w64-mingw32-objdump) format=pei-x86-64 ;;
+    i686-w64-mingw32-objdump) format=pei-i386 ;;
+    *)
+      echo "check-windows-version: $tree is not a configured Windows tree" \
+           "(cmake --preset win64 or win32 first)" >&2
+      failed=1
+      continue
+      ;;
+  esac
+  shopt -s nullglob
+  files=("$tree"/bin/*.exe "$tree"/bin/*.dll)
+  shopt -u nullglob
+  if [[ ${#files[@]} -eq 0 ]]; then
+    echo "check-windows-version: no programs in $tree/bin (cmake --build the tree first)" >&2
+    failed=1
+    continue
+  fi
+  tree_failed=0
+  for file in "${files[@]}"; do
+    header=$("$objdump" -p "$file")
+    field() { awk -v key="$1" '$1 == key { print $2; exit }' <<<"$header"; }
+    found_format=$(sed -n 's/.*file format \(.*\)$/\1/p' <<<"$header" | head -1)
+    os=$(field MajorOSystemVersion).$(field MinorOSystemVersion)
+    subsystem=$(field MajorSubsystemVersion).$(field MinorSubsystemVersion)
+    if [[ $found_format != "$format" || $os != "$want" || $subsystem != "$want" ]]; then
+      echo "check-windows-version: $file: $found_format, OS version $os, subsystem version" \
+           "$subsystem; expected $format and $want for both" >&2
+      tree_failed=1
+    fi
+  done
+  if [[ $tree_failed == 0 ]]; then
+    echo "$tree: ${#files[@]} programs and modules, $format, Windows $want in every header"
+  else
+    failed=1
+  fi
+done
+exit "$failed"
