@@ -38,9 +38,8 @@ int32_t createMainWindow(HINSTANCE instance, int showCommand, MainWindowState &s
     loadResourceString(state.job != nullptr ? state.job->texts : nullptr, IDS_CAPTION, caption);
 
     // The creation message publishes the handle before this call returns.
-    HWND window = CreateWindowExA(0, kMainWindowClass, caption, WS_OVERLAPPEDWINDOW,
-                                  geometry.left, geometry.top,
-                                  state.initialWindowWidth, state.initialWindowHeight,
+    HWND window = CreateWindowExA(0, kMainWindowClass, caption, WS_OVERLAPPEDWINDOW, geometry.left,
+                                  geometry.top, state.initialWindowWidth, state.initialWindowHeight,
                                   nullptr, nullptr, instance, &state);
     if (window == nullptr)
         return 0;
@@ -58,9 +57,9 @@ static void keepMinimumSize(MainWindowState &state)
         return;
     RECT rect = {};
     GetWindowRect(window, &rect);
-    const SizeCorrection c = applyMinimumSize(rect.left, rect.top, rect.right, rect.bottom,
-                                              state.screenWidth, state.screenHeight,
-                                              state.minWindowWidth, state.minWindowHeight);
+    const SizeCorrection c =
+        applyMinimumSize(rect.left, rect.top, rect.right, rect.bottom, state.screenWidth,
+                         state.screenHeight, state.minWindowWidth, state.minWindowHeight);
     state.windowWidth = c.width;
     state.windowHeight = c.height;
     if (c.move)
@@ -91,9 +90,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         if (state->job != nullptr)
             state->job->metricPaper = isMetricLocale();
         return 0;
-    case WM_SIZE:
-        keepMinimumSize(*state);
-        return 0;
+    case WM_SIZE: keepMinimumSize(*state); return 0;
     case WM_PAINT: {
         if (state->pageReady == 0 || state->job == nullptr)
             return DefWindowProcA(window, message, wParam, lParam);
@@ -110,13 +107,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         if (state->jobStarted != 0)
             return 0;
         return DefWindowProcA(window, message, wParam, lParam);
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    case WM_COPYDATA:
-        return handleStatusRecord(*state, lParam);
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_COPYDATA: return handleStatusRecord(*state, lParam);
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 

@@ -214,8 +214,8 @@ TEST_F(CfgsendTest, HelpListsTheExitCodes)
     SendRun run = cfgsend({"--help"});
     EXPECT_EQ(run.code, 0u);
     EXPECT_EQ(run.err, "");
-    for (const char *words : {"Usage: cfgsend", "--answer yes|no", "--timeout SECONDS", " 2  bad usage",
-                              " 6  no window", "10  the utility ended"})
+    for (const char *words : {"Usage: cfgsend", "--answer yes|no", "--timeout SECONDS",
+                              " 2  bad usage", " 6  no window", "10  the utility ended"})
         EXPECT_NE(run.out.find(words), std::string::npos) << words;
 }
 
@@ -231,12 +231,9 @@ TEST_F(CfgsendTest, RecordProblemsStopBeforeTheUtilityStarts)
         DWORD code;
         const char *words;
     } cases[] = {
-        {"missing.bin", 3, "cannot be opened"},
-        {"folder", 3, "cannot be opened"},
-        {"short.bin", 4, "100 bytes"},
-        {"long.bin", 4, "825 bytes"},
-        {"broken.json", 4, "broken.json"},
-        {"range.json", 4, "defaultSource"},
+        {"missing.bin", 3, "cannot be opened"}, {"folder", 3, "cannot be opened"},
+        {"short.bin", 4, "100 bytes"},          {"long.bin", 4, "825 bytes"},
+        {"broken.json", 4, "broken.json"},      {"range.json", 4, "defaultSource"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -340,7 +337,8 @@ TEST_F(CfgsendTest, AnswerPressesTheConfirmDialog)
         SendRun run = cfgsend({"--utility", fake, "--answer", c.answer, "serve;ask;0", jsonPath});
         EXPECT_EQ(run.code, 0u) << run.err;
         EXPECT_EQ(logged("answer"), c.pressed);
-        EXPECT_EQ(logged("data"), hex(std::string(reinterpret_cast<char *>(encoded), sizeof encoded)));
+        EXPECT_EQ(logged("data"),
+                  hex(std::string(reinterpret_cast<char *>(encoded), sizeof encoded)));
     }
 }
 
@@ -354,7 +352,7 @@ TEST_F(CfgsendTest, RecordThatNeverArrivedIsASendFailure)
         const char *words;
     } cases[] = {
         {"serve;vanish;0", "the record could not be sent"},  // the utility ends with exit code 0
-        {"serve;orphan;0", "; the utility was ended"},        // it would keep running
+        {"serve;orphan;0", "; the utility was ended"},       // it would keep running
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.commandLine);

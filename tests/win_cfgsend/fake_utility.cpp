@@ -51,7 +51,8 @@ std::string field(const char *text, int index)
         ++start;
     }
     size_t end = all.find(';', start);
-    std::string value = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string value =
+        all.substr(start, end == std::string::npos ? std::string::npos : end - start);
     size_t first = value.find_first_not_of(' ');
     return first == std::string::npos ? "" : value.substr(first);
 }
@@ -92,7 +93,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         note(hex);
         if (mode == Mode::ask) {
             HWND wait = CreateDialogParamA(instance, MAKEINTRESOURCEA(102), window, waitProc, 0);
-            INT_PTR answer = DialogBoxParamA(instance, MAKEINTRESOURCEA(103), window, answerProc, 0);
+            INT_PTR answer =
+                DialogBoxParamA(instance, MAKEINTRESOURCEA(103), window, answerProc, 0);
             note("answer=" + std::to_string(answer));
             DestroyWindow(wait);
         }
@@ -100,11 +102,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         DestroyWindow(window);
         return 0;
     }
-    case WM_DESTROY:
-        PostQuitMessage(exitCode);
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_DESTROY: PostQuitMessage(exitCode); return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -131,8 +130,8 @@ int serveOnThisThread(int show)
     windowClass.hInstance = instance;
     windowClass.lpszClassName = "CPVWClass";
     RegisterClassA(&windowClass);
-    HWND window = CreateWindowExA(0, "CPVWClass", "Stand-in", WS_OVERLAPPEDWINDOW, 20, 20, 300,
-                                  200, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowExA(0, "CPVWClass", "Stand-in", WS_OVERLAPPEDWINDOW, 20, 20, 300, 200,
+                                  nullptr, nullptr, instance, nullptr);
     HKEY key = nullptr;
     RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\TQ5Cfg", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                     &key, nullptr);
@@ -189,7 +188,7 @@ int WINAPI WinMain(HINSTANCE self, HINSTANCE, LPSTR commandLine, int show)
     }
     if (first == "serve") {
         const std::string how = field(commandLine, 1);
-        mode = how == "ask" ? Mode::ask
+        mode = how == "ask"      ? Mode::ask
                : how == "vanish" ? Mode::vanish
                : how == "orphan" ? Mode::orphan
                                  : Mode::none;

@@ -355,7 +355,8 @@ protected:
     {
         EXPECT_FALSE(IsWindow(mainWindow));
         WPARAM code = 99;
-        EXPECT_TRUE(drainMessages(&code)) << "no quit message: the message loop would wait for ever";
+        EXPECT_TRUE(drainMessages(&code))
+            << "no quit message: the message loop would wait for ever";
         EXPECT_EQ(code, 0u);
         HKEY key = nullptr;
         EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, kRendezvousKeyPath, 0, KEY_READ, &key),

@@ -54,8 +54,8 @@ bool startUtility(const std::string &utility, const std::string &commandLine,
     std::string line = "\"" + utility + "\" " + commandLine;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    return CreateProcessA(utility.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                          nullptr, &startup, process) != 0;
+    return CreateProcessA(utility.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, process) != 0;
 }
 
 bool hasEnded(HANDLE process)
@@ -106,8 +106,9 @@ int sendRecord(const SendOptions &options, const uint8_t *record)
         } else {
             TerminateProcess(process.hProcess, 1);
             WaitForSingleObject(process.hProcess, INFINITE);
-            result = fail(kExitNoWindow, "no window of the utility within %u s; the utility was ended",
-                          options.timeoutSeconds);
+            result =
+                fail(kExitNoWindow, "no window of the utility within %u s; the utility was ended",
+                     options.timeoutSeconds);
         }
         CloseHandle(process.hProcess);
         return result;
@@ -122,7 +123,8 @@ int sendRecord(const SendOptions &options, const uint8_t *record)
             TerminateProcess(process.hProcess, 1);
             WaitForSingleObject(process.hProcess, INFINITE);
             CloseHandle(process.hProcess);
-            return fail(kExitSendFailed, "the answering thread could not be started; the utility was ended");
+            return fail(kExitSendFailed,
+                        "the answering thread could not be started; the utility was ended");
         }
     }
 
@@ -155,9 +157,9 @@ int sendRecord(const SendOptions &options, const uint8_t *record)
         } else {
             TerminateProcess(process.hProcess, 1);
             WaitForSingleObject(process.hProcess, INFINITE);
-            result = fail(kExitSendFailed,
-                          "the record could not be sent (error %lu); the utility was ended",
-                          sendError);
+            result =
+                fail(kExitSendFailed,
+                     "the record could not be sent (error %lu); the utility was ended", sendError);
         }
         CloseHandle(process.hProcess);
         return result;
@@ -166,7 +168,8 @@ int sendRecord(const SendOptions &options, const uint8_t *record)
     if (WaitForSingleObject(process.hProcess, options.timeoutSeconds * 1000) != WAIT_OBJECT_0) {
         TerminateProcess(process.hProcess, 1);
         WaitForSingleObject(process.hProcess, INFINITE);
-        result = fail(kExitDidNotEnd, "the utility did not end within %u s after the record; it was ended",
+        result = fail(kExitDidNotEnd,
+                      "the utility did not end within %u s after the record; it was ended",
                       options.timeoutSeconds);
     } else if (DWORD code = exitCodeOf(process.hProcess)) {
         result = fail(kExitUtilityFailed, "the utility ended with exit code %lu", code);

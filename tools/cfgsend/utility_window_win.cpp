@@ -24,7 +24,8 @@ static bool belongsTo(HWND window, DWORD processId)
 static HWND rendezvousValue()
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kRendezvousKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kRendezvousKeyPath, 0, KEY_QUERY_VALUE, &key) !=
+        ERROR_SUCCESS)
         return nullptr;
     DWORD type = 0;
     DWORD value = 0;
@@ -47,7 +48,8 @@ bool rendezvousStillNames(HWND window)
 HWND findPublishedWindow(DWORD processId)
 {
     HWND window = rendezvousValue();
-    if (window == nullptr || !IsWindow(window) || !belongsTo(window, processId) || !hasClass(window, kMainWindowClass))
+    if (window == nullptr || !IsWindow(window) || !belongsTo(window, processId) ||
+        !hasClass(window, kMainWindowClass))
         return nullptr;
     // Shown means created and stored by the utility: ready for the record.
     return IsWindowVisible(window) ? window : nullptr;

@@ -20,9 +20,9 @@ bool rendezvousStillNames(HWND window);
 struct DialogAnswerer {
     DWORD processId;
     HWND mainWindow;
-    int button;            // IDOK or IDCANCEL
-    volatile LONG stop;    // set to 1 to end the watch
-    volatile LONG pressed; // 1 once the button was pressed
+    int button;             // IDOK or IDCANCEL
+    volatile LONG stop;     // set to 1 to end the watch
+    volatile LONG pressed;  // 1 once the button was pressed
     HANDLE thread;
 };
 
