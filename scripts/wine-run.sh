@@ -7,97 +7,54 @@
 # prefix is created and "Arial" is mapped to Liberation Sans (Arial's metrics).
 # Without a DISPLAY, a headless X server is started for the prefix and reused
 # by later calls; a persistent wineserver keeps each start cheap.
-# scripts/wine-stop.sh ends both.
+# scripts/wine-ready.sh makes all of that ready ahead of a run;
+# scripts/wine-stop.sh ends it.
+#
+# Wine's messages for each start go to the log beside the prefix (wine.log);
+# the program's own standard error reaches the caller too. When the program
+# ends with an exit code other than 0, a line on standard error names the log.
+# With WINEDEBUG set by the caller, Wine's messages go to the caller instead.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-prefix=${WINEPREFIX:-$here/../build/wineprefix}
+. "$here/wine-lib.sh"
+
+dir=${WINEPREFIX:-$here/../build/wineprefix}
 if [[ ${1:-} == --prefix=* ]]; then
-  prefix=${1#--prefix=}
+  dir=${1#--prefix=}
   shift
 fi
-mkdir -p "$prefix"
-prefix=$(cd "$prefix" && pwd)
-export WINEPREFIX=$prefix
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-WINE=/usr/lib/wine/wine64
-WINESERVER=/usr/lib/wine/wineserver
+[[ $# -ge 1 ]] || { echo "usage: scripts/wine-run.sh [--prefix=DIR] PROGRAM [ARGS...]" >&2; exit 2; }
+wine_use_prefix "$dir"
+wine_ready
 
-state=$prefix.state          # beside the prefix: display number, lock
-mkdir -p "$state"
-
-# A display of our own when none is given.
-if [[ -z ${DISPLAY:-} ]]; then
-  exec 8>"$state/display.lock"
-  flock 8
-  disp=""
-  if [[ -f $state/display ]]; then
-    disp=$(cat "$state/display")
-    if ! xdpyinfo -display ":$disp" >/dev/null 2>&1 && ! [[ -e /tmp/.X11-unix/X$disp ]]; then
-      disp=""
-    fi
-  fi
-  if [[ -z $disp ]]; then
-    for n in $(seq 90 190); do
-      [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-      setsid Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 < /dev/null &
-      for _ in $(seq 1 50); do
-        [[ -e /tmp/.X11-unix/X$n ]] && break
-        sleep 0.1
-      done
-      if [[ -e /tmp/.X11-unix/X$n ]]; then
-        disp=$n
-        echo "$n" > "$state/display"
-        echo $! > "$state/xvfb.pid"
-        break
-      fi
-    done
-  fi
-  flock -u 8
-  [[ -n $disp ]] || { echo "wine-run: no X display could be started" >&2; exit 97; }
-  export DISPLAY=:$disp
+if [[ -n $wine_caller_debug ]]; then
+  exec "$WINE" "$@"
 fi
 
-# The prefix, made once.
-exec 9>"$state/prefix.lock"
-flock 9
-if [[ ! -f $prefix/system.reg ]]; then
-  "$WINE" wineboot -i >/dev/null 2>&1 || true
-  "$WINESERVER" -w
-  tmp=$(mktemp --suffix=.reg)
-  cat > "$tmp" <<'REG'
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
-"Arial"="Liberation Sans"
-"Arial Bold"="Liberation Sans Bold"
-
-[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
-"Managed"="N"
-REG
-  "$WINE" regedit /S "Z:${tmp//\//\\}" >/dev/null 2>&1 || true
-  rm -f "$tmp"
-  "$WINESERVER" -w
-fi
-
-# A persistent server: each program start then costs a fraction of a second.
-# Wine's background services start with the first program of a server; they are
-# started here with their output sent nowhere, since they outlive the program
-# and would otherwise keep the caller's output open (a test runner reading it
-# would wait forever).
-server_id=$(printf '%x-%x' $(stat -c '%d %i' "$prefix"))
-server_running() {
-  local pid
-  for pid in $(pgrep -x 'wineserver(64)?' 2>/dev/null); do
-    [[ $(readlink "/proc/$pid/cwd" 2>/dev/null) == */server-$server_id ]] && return 0
-  done
-  return 1
+# Wine's lines (…:err:channel:…) go to the log only; every other line of the
+# program's standard error goes to the log and to the caller.
+split_stderr() {
+  awk -v tag="[$$]" -v logfile="$wine_log" '
+    { print tag, $0 >> logfile; fflush(logfile) }
+    !/^([0-9]+\.[0-9]+:)?([0-9a-f]+:)*(err|warn|fixme|trace):/ { print > "/dev/stderr"; fflush("/dev/stderr") }
+  ' >/dev/null
 }
-if ! server_running; then
-  "$WINESERVER" -p >/dev/null 2>&1 < /dev/null || true
-  "$WINE" wineboot >/dev/null 2>&1 < /dev/null || true
-fi
-flock -u 9
 
-exec "$WINE" "$@"
+wine_note "start: $* (DISPLAY=$DISPLAY)"
+exec 4> >(split_stderr)
+splitter=$!
+rc=0
+WINEDEBUG=$CFGPAGE_WINE_CHANNELS "$WINE" "$@" 2>&4 4>&- || rc=$?
+exec 4>&-
+# Let the last lines reach the log before naming it; a process the program
+# left running may hold its standard error, so do not wait for long.
+for _ in $(seq 1 20); do
+  kill -0 "$splitter" 2>/dev/null || break
+  sleep 0.05
+done
+wine_note "end: exit code $rc: $1"
+if [[ $rc -ne 0 && -z ${CFGPAGE_WINE_EXIT_EXPECTED:-} ]]; then
+  echo "wine-run: $(basename "$1") ended with exit code $rc; Wine's messages for this start are the lines tagged [$$] in $wine_log" >&2
+fi
+exit "$rc"

@@ -1,0 +1,196 @@
+# Shell functions behind wine-run.sh, wine-ready.sh and wine-stop.sh: one
+# prefix, its persistent wineserver and, when the caller gives no DISPLAY, a
+# headless X server of its own. Sourced, not run.
+#
+# Every Wine start that these scripts make sends its standard error, with the
+# debug channels below, to the tree's Wine log: <folder of the prefix>/wine.log
+# (build/win64/wine.log for the x86_64 tree). A caller that sets WINEDEBUG
+# itself gets Wine's messages on its own standard error instead, as before.
+
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+
+# Errors of every channel and the DLLs each process loads (its program file
+# first), each line with the time and the Windows process and thread: enough to
+# see how far a start got and what stopped it, a few dozen lines a start.
+CFGPAGE_WINE_CHANNELS=${CFGPAGE_WINE_CHANNELS:-+timestamp,+pid,err+all,fixme-all,+loaddll}
+
+# wine_use_prefix DIR: the prefix, its state folder (display, lock) and its log.
+wine_use_prefix() {
+  mkdir -p "$1"
+  prefix=$(cd "$1" && pwd)
+  state=$prefix.state
+  wine_log=$(dirname "$prefix")/wine.log
+  mkdir -p "$state"
+  export WINEPREFIX=$prefix
+  export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+  # Set by the caller: the caller's channels, on the caller's standard error.
+  wine_caller_debug=${WINEDEBUG:-}
+}
+
+# A line of our own in the log, tagged with this script's process id.
+wine_note() {
+  printf '%s [%s] %s\n' "$(date '+%F %T.%3N')" "$$" "$*" >>"$wine_log"
+}
+
+# wine_fail CODE WHAT: says what is missing, names the log, and exits.
+wine_fail() {
+  local code=$1
+  shift
+  wine_note "FAILED: $*"
+  echo "wine: $* (Wine's log: $wine_log)" >&2
+  exit "$code"
+}
+
+# wine_logged SECONDS COMMAND...: a Wine start of the set-up (wineboot,
+# regedit, wineserver) with its output in the log only, ended after SECONDS:
+# a wineboot whose server went away waits forever. The lock descriptor is
+# closed for it: whatever it leaves running must not hold the prefix's lock.
+wine_logged() {
+  local limit=$1 rc=0
+  shift
+  wine_note "run: $*"
+  WINEDEBUG=${wine_caller_debug:-$CFGPAGE_WINE_CHANNELS} timeout -k 5 "$limit" "$@" \
+    </dev/null >>"$wine_log" 2>&1 9>&- || rc=$?
+  if [[ $rc -eq 124 ]]; then
+    wine_note "no end within $limit s: $*"
+  elif [[ $rc -ne 0 ]]; then
+    wine_note "exit code $rc: $*"
+  fi
+  return "$rc"
+}
+
+# Takes the prefix's lock (descriptor 9) for the set-up steps.
+wine_lock() {
+  exec 9>"$state/lock"
+  flock 9
+}
+wine_unlock() {
+  flock -u 9
+  exec 9>&-
+}
+
+# Whether an X display answers.
+display_answers() {
+  timeout 20 xdpyinfo -display "$1" >/dev/null 2>&1
+}
+
+# The start time of a process (clock ticks since boot), to tell a process from
+# a later one that got the same id.
+process_start() {
+  awk '{ sub(/^.*\) /, ""); print $20 }' "/proc/$1/stat" 2>/dev/null
+}
+
+# The number of the prefix's own headless X server, when that server still
+# runs and answers; fails otherwise.
+wine_own_display() {
+  local n="" pid="" start=""
+  [[ -f $state/display ]] || return 1
+  read -r n pid start <"$state/display" || true
+  [[ -n $n && -n $pid && -n $start ]] || return 1
+  [[ $(cat "/proc/$pid/comm" 2>/dev/null) == Xvfb && $(process_start "$pid") == "$start" ]] || return 1
+  display_answers ":$n" || return 1
+  echo "$n"
+}
+
+# Starts a headless X server for the prefix. The server picks a free display
+# number itself (-displayfd), which no other caller can take at the same time,
+# and writes it only once it accepts clients.
+wine_start_display() {
+  local fdfile=$state/display.number pid n="" i
+  rm -f "$state/display"
+  : >"$fdfile"
+  wine_note "starting a headless X server"
+  setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+    3>"$fdfile" </dev/null >>"$wine_log" 2>&1 9>&- &
+  pid=$!
+  for ((i = 0; i < 600; i++)); do  # 60 s: a loaded machine is slow to start it
+    if [[ $(wc -l <"$fdfile") -ge 1 ]]; then
+      read -r n <"$fdfile"
+      break
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [[ -z $n ]]; then
+    kill "$pid" 2>/dev/null
+    wine_fail 97 "no headless X server could be started (Xvfb ended or gave no display number within 60 s)"
+  fi
+  display_answers ":$n" || wine_fail 97 "the headless X server :$n (Xvfb process $pid) does not answer"
+  echo "$n $pid $(process_start "$pid")" >"$state/display"
+  wine_note "headless X server :$n, process $pid"
+}
+
+# Sets DISPLAY: the caller's, when it answers, else the prefix's own.
+wine_display_ready() {
+  if [[ -n ${DISPLAY:-} ]]; then
+    display_answers "$DISPLAY" ||
+      wine_fail 97 "DISPLAY=$DISPLAY names no X server that answers; start it, or unset DISPLAY to use a headless one"
+    return 0
+  fi
+  local n
+  if ! n=$(wine_own_display); then
+    wine_start_display
+    n=$(wine_own_display) || wine_fail 97 "the headless X server of $prefix does not answer"
+  fi
+  export DISPLAY=:$n
+}
+
+# Makes the prefix once; "Arial" is mapped to Liberation Sans (Arial's metrics).
+wine_prefix_ready() {
+  [[ -f $prefix/system.reg ]] && return 0
+  wine_note "creating the prefix $prefix"
+  wine_logged 300 "$WINE" wineboot -i || true
+  wine_logged 120 "$WINESERVER" -w || true
+  local tmp
+  tmp=$(mktemp --suffix=.reg)
+  cat >"$tmp" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Arial"="Liberation Sans"
+"Arial Bold"="Liberation Sans Bold"
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+REG
+  wine_logged 120 "$WINE" regedit /S "Z:${tmp//\//\\}" || true
+  rm -f "$tmp"
+  wine_logged 120 "$WINESERVER" -w || true
+  [[ -f $prefix/system.reg ]] || wine_fail 98 "the Wine prefix $prefix could not be created"
+}
+
+# Whether the prefix's wineserver runs. Servers are told apart by their
+# folder, which is named after the prefix's device and inode.
+wine_server_running() {
+  local id pid
+  id=$(printf '%x-%x' $(stat -c '%d %i' "$prefix"))
+  for pid in $(pgrep -x 'wineserver(64)?' 2>/dev/null); do
+    [[ $(readlink "/proc/$pid/cwd" 2>/dev/null) == */server-$id ]] && return 0
+  done
+  return 1
+}
+
+# A persistent server: each program start then costs a fraction of a second.
+# Wine's background services start with the first program of a server; they
+# are started here, by wineboot, with their output in the log, since they
+# outlive the program and would otherwise keep the caller's output open (a test
+# runner reading it would wait forever).
+wine_server_ready() {
+  wine_server_running && return 0
+  wine_note "starting the wineserver"
+  wine_logged 30 "$WINESERVER" -p || true
+  wine_server_running || wine_fail 98 "the wineserver of $prefix did not start"
+  wine_logged 120 "$WINE" wineboot ||
+    wine_fail 98 "wineboot did not finish in $prefix (exit code $?)"
+  wine_server_running || wine_fail 98 "the wineserver of $prefix ended while Wine's services started"
+}
+
+# Everything a program start needs, under the prefix's lock.
+wine_ready() {
+  wine_lock
+  wine_display_ready
+  wine_prefix_ready
+  wine_server_ready
+  wine_unlock
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Makes a prefix ready for a run and checks it: the X display (the caller's
+# DISPLAY, else a headless X server of the prefix's own), the prefix itself,
+# its persistent wineserver with Wine's background services, and one program
+# start. The test command calls it before ctest, so that no test and no test
+# listing is the first Wine start of a run; the demo and the benchmark call it
+# before their first program. Says what is missing and names the log when a
+# step fails.
+#
+#   scripts/wine-ready.sh [--prefix=DIR]     (default $WINEPREFIX, else build/wineprefix)
+#
+# Prints the DISPLAY that the prefix's programs use. scripts/wine-stop.sh ends
+# the server and the headless X server.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/wine-lib.sh"
+
+dir=${WINEPREFIX:-$here/../build/wineprefix}
+if [[ ${1:-} == --prefix=* ]]; then
+  dir=${1#--prefix=}
+  shift
+fi
+[[ $# -eq 0 ]] || { echo "usage: scripts/wine-ready.sh [--prefix=DIR]" >&2; exit 2; }
+[[ -x $WINE && -x $WINESERVER ]] ||
+  { echo "wine: $WINE or $WINESERVER is missing; scripts/setup.sh installs them" >&2; exit 98; }
+wine_use_prefix "$dir"
+
+# One log per tree, kept across runs; the older half goes when it grows large.
+if [[ -f $wine_log && $(stat -c %s "$wine_log") -gt $((32 * 1024 * 1024)) ]]; then
+  mv -f "$wine_log" "$wine_log.old"
+fi
+
+started=$SECONDS
+wine_note "making the prefix ready"
+wine_ready
+# One program start through the server: the registry of the prefix is read.
+out=$(WINEDEBUG=${wine_caller_debug:-$CFGPAGE_WINE_CHANNELS} \
+      "$WINE" reg query 'HKCU\Software\Wine\Fonts\Replacements' /v Arial 2>>"$wine_log" </dev/null) ||
+  wine_fail 98 "a program start in $prefix failed (reg query ended with $?)"
+grep -q 'Liberation Sans' <<<"$out" ||
+  wine_fail 98 "the prefix $prefix lacks its font settings; remove it to have it made again"
+wine_note "ready: DISPLAY=$DISPLAY"
+echo "wine: prefix $prefix ready, wineserver running, DISPLAY=$DISPLAY ($((SECONDS - started)) s; log $wine_log)"
