@@ -13,21 +13,24 @@ set -euo pipefail
 source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$source"
 
-tree=$source/build/win64
-if [[ ${1:-} == --tree ]]; then
-  tree=$(realpath -m "$2")
-  shift 2
-fi
-runs=${1:-9}
-prefix=$tree/wineprefix
-bin=$tree/bin
 . "$source/scripts/e2e-lib.sh"
+use_tree_option "$@"
+[[ ${#args[@]} -le 1 && ${args[0]:-9} =~ ^[1-9][0-9]*$ ]] ||
+  { echo "usage: scripts/bench.sh [--tree DIR] [RUNS]" >&2; exit 2; }
+runs=${args[0]:-9}
 
+# What the runs need, checked before anything is built: the display, the
+# queue that the record names, then the programs and the prefix.
+check_display
+scripts/cups-setup.sh PDF
+check_queue PDF
 cmake --preset win64 -B "$tree" >/dev/null
 cmake --build "$tree" -j"$(nproc)" --target cfgpage cfgpage-en bench_driver bench_floor baseline_window >/dev/null
+check_programs cfgpage.exe cfgpage-en.dll bench_driver.exe bench_floor.exe baseline_window.exe
 
 stop_wine() { scripts/wine-stop.sh "$prefix"; }
 trap stop_wine EXIT
+check_prefix
 prepare_wine
 
 echo "machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)"

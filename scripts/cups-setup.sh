@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
 # Makes sure the CUPS scheduler runs and the PDF queue "PDF" exists, so that a
 # page printed on "PDF" ends up as a PDF file (in $HOME/PDF by default).
-# Other queues are left alone.
+# Other queues are left alone. Says which step failed.
 set -euo pipefail
 queue=${1:-PDF}
 sudo=""
 [[ $(id -u) -eq 0 ]] || sudo="sudo"
+fail() { echo "cups-setup: $*" >&2; exit 1; }
 
+[[ -x /usr/sbin/cupsd ]] && command -v lpstat >/dev/null ||
+  fail "CUPS is not installed; scripts/setup.sh installs it"
 if ! lpstat -r 2>/dev/null | grep -q "is running"; then
-  $sudo /usr/sbin/cupsd
+  $sudo /usr/sbin/cupsd || fail "the CUPS scheduler (/usr/sbin/cupsd) did not start"
   for _ in $(seq 1 50); do
     lpstat -r 2>/dev/null | grep -q "is running" && break
     sleep 0.2
   done
+  lpstat -r 2>/dev/null | grep -q "is running" ||
+    fail "the CUPS scheduler was started but does not answer within 10 s"
 fi
 if ! lpstat -p "$queue" >/dev/null 2>&1; then
-  $sudo lpadmin -p "$queue" -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+  ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+  [[ -f $ppd ]] || fail "$ppd is missing; scripts/setup.sh installs printer-driver-cups-pdf"
+  $sudo lpadmin -p "$queue" -E -v cups-pdf:/ -P "$ppd" || fail "the queue $queue could not be added"
 fi
 $sudo cupsenable "$queue" >/dev/null 2>&1 || true
 $sudo cupsaccept "$queue" >/dev/null 2>&1 || true
-lpstat -p "$queue" >/dev/null
+lpstat -p "$queue" >/dev/null 2>&1 || fail "the queue $queue is missing after it was added"

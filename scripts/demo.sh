@@ -16,37 +16,37 @@ set -euo pipefail
 source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$source"
 
-tree=$source/build/win64
-if [[ ${1:-} == --tree ]]; then
-  tree=$(realpath -m "$2")
-  shift 2
-fi
-[[ $# -eq 0 ]] || { echo "usage: scripts/demo.sh [--tree DIR]" >&2; exit 2; }
-prefix=$tree/wineprefix
-bin=$tree/bin
+. "$source/scripts/e2e-lib.sh"
+use_tree_option "$@"
+[[ ${#args[@]} -eq 0 ]] || { echo "usage: scripts/demo.sh [--tree DIR]" >&2; exit 2; }
 out=$source/out
 queue=PDF
 pdf_dir=${CFGPAGE_PDF_DIR:-$HOME/PDF}
-. "$source/scripts/e2e-lib.sh"
 
 answer=yes
 [[ -n ${DISPLAY:-} ]] && answer=person
 
 echo "== installing what is missing"
 scripts/setup.sh
+check_display
+
+echo "== starting the printer queue $queue"
+scripts/cups-setup.sh "$queue"
+check_queue "$queue"
 
 echo "== building the x86_64 Windows tree in $tree"
 cmake --preset win64 -B "$tree" >/dev/null
 cmake --build "$tree" -j"$(nproc)" --target cfgpage cfgpage-en cfgsend e2e_probe
-
-echo "== starting the printer queue $queue"
-scripts/cups-setup.sh "$queue"
+check_programs cfgpage.exe cfgpage-en.dll cfgsend.exe e2e_probe.exe
 
 stop_wine() { scripts/wine-stop.sh "$prefix"; }
 trap stop_wine EXIT
 
-echo "== sending the example record (examples/full.json)"
+echo "== making Wine ready"
+scripts/wine-ready.sh --prefix="$prefix" || fail "the Wine prefix $prefix is not ready (see the line above)"
 prepare_wine
+
+echo "== sending the example record (examples/full.json)"
 mkdir -p "$out"
 rm -f "$out/configuration-page.pdf" "$out/configuration-page.png" "$out/preview.png"
 before=$(pdf_files "$pdf_dir")

@@ -1,7 +1,82 @@
 # Shell helpers for the scripts that drive the real utility under Wine: the
 # end-to-end tests, the demo and the benchmark. Sourced, not run. The caller
-# sets `source` (the source tree), `prefix` (the Wine prefix) and `bin` (the
-# tree's bin folder).
+# sets `source` (the source tree), and `prefix` (the Wine prefix) and `bin`
+# (the tree's bin folder), or has use_tree_option set them.
+
+# use_tree_option ARGS...: the option "--tree DIR" (or --tree=DIR) of the demo
+# and the benchmark. Sets `tree` (default build/win64), `prefix` and `bin`, and
+# leaves the other arguments in the array `args`.
+use_tree_option() {
+  tree=$source/build/win64
+  args=()
+  while [[ $# -gt 0 ]]; do
+    case $1 in
+      --tree)
+        [[ $# -ge 2 ]] || fail "--tree needs a folder"
+        tree=$2
+        shift 2
+        ;;
+      --tree=*)
+        tree=${1#--tree=}
+        shift
+        ;;
+      *)
+        args+=("$1")
+        shift
+        ;;
+    esac
+  done
+  tree=$(realpath -m "$tree")
+  prefix=$tree/wineprefix
+  bin=$tree/bin
+}
+
+# Says why the calling script cannot go on, and ends it.
+fail() {
+  echo "${0##*/}: $*" >&2
+  exit 1
+}
+
+# The checks each script makes before its first step; each failure names what
+# is missing and how to get it.
+
+# The caller's DISPLAY answers (none given: wine-ready.sh starts a headless one).
+check_display() {
+  [[ -z ${DISPLAY:-} ]] && return 0
+  command -v xdpyinfo >/dev/null || fail "xdpyinfo is missing; scripts/setup.sh installs it"
+  timeout 20 xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 ||
+    fail "DISPLAY=$DISPLAY names no X server that answers; start that server, or unset DISPLAY to run on a headless one"
+}
+
+# The CUPS scheduler runs and the queue $1 exists, is enabled and accepts jobs.
+check_queue() {
+  local queue=$1 status
+  command -v lpstat >/dev/null || fail "CUPS is not installed; scripts/setup.sh installs it"
+  lpstat -r 2>/dev/null | grep -q "is running" ||
+    fail "the CUPS scheduler is not running; scripts/cups-setup.sh starts it"
+  status=$(lpstat -p "$queue" 2>/dev/null) ||
+    fail "the printer queue $queue is missing; scripts/cups-setup.sh $queue adds it"
+  grep -q disabled <<<"$status" &&
+    fail "the printer queue $queue is disabled; scripts/cups-setup.sh $queue enables it"
+  lpstat -a "$queue" 2>/dev/null | grep -q "not accepting" &&
+    fail "the printer queue $queue does not accept jobs; scripts/cups-setup.sh $queue fixes that"
+  return 0
+}
+
+# The tree's programs $@ are built.
+check_programs() {
+  local program
+  for program in "$@"; do
+    [[ -f $bin/$program ]] || fail "$bin/$program is missing; build the tree $tree first"
+  done
+}
+
+# The prefix, its wineserver and the display are ready (wine-ready.sh makes
+# them so, and names Wine's log when a step fails).
+check_prefix() {
+  "$source/scripts/wine-ready.sh" --prefix="$prefix" >/dev/null ||
+    fail "the Wine prefix $prefix is not ready (see the line above)"
+}
 
 # /a/b.exe -> Z:\a\b.exe (Wine maps the Unix root to drive Z).
 windows_path() {
@@ -36,7 +111,9 @@ x_display() {
   if [[ -n ${DISPLAY:-} ]]; then
     echo "$DISPLAY"
   elif [[ -f $prefix.state/display ]]; then
-    echo ":$(cat "$prefix.state/display")"
+    local n rest
+    read -r n rest <"$prefix.state/display"
+    echo ":$n"
   else
     return 1
   fi

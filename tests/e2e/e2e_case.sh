@@ -46,6 +46,11 @@ check() {  # check DESCRIPTION COMMAND...
 }
 
 lpstat -p "$queue" >/dev/null 2>&1 || "$source/scripts/cups-setup.sh" "$queue"
+# The display, the queue, the programs and the prefix, each named when missing.
+check_display
+check_queue "$queue"
+check_programs cfgpage.exe cfgpage-en.dll cfgpage-de.dll cfgsend.exe e2e_probe.exe
+check_prefix
 prepare_wine
 
 module=$(windows_path "$bin/cfgpage-en.dll")
@@ -73,7 +78,7 @@ use_country() {
   wine_run e2e_probe.exe country "$1"
 }
 
-key_is_gone() { ! wine_run e2e_probe.exe key; }
+key_is_gone() { ! CFGPAGE_WINE_EXIT_EXPECTED=1 wine_run e2e_probe.exe key; }
 
 # The values of examples/full.json in each language's rows, by row number:
 # "row=text" separated by "|". Row 3's "Tray %d" is the program's own text.
