@@ -2,48 +2,88 @@
 # The test command: installs what is missing from Debian's packages, builds
 # the three trees (native with sanitizers, x86_64 Windows, i686 Windows), runs
 # every native test, every Windows and end-to-end test under 64-bit Wine, a
-# short fuzzing run, and builds the release packages.
+# short fuzzing run, and builds the release packages. Ends with the time each
+# stage took (also when a stage fails).
 #
-#   scripts/test.sh            everything
+#   scripts/test.sh                  everything
 #   FUZZ_SECONDS=0 scripts/test.sh   skips the fuzzing run
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-
-scripts/setup.sh
-scripts/cups-setup.sh
+source=$root
+prefix=$root/build/win64/wineprefix
+bin=$root/build/win64/bin
+tree=$root/build/win64
+. scripts/e2e-lib.sh
 
 jobs=$(nproc)
-stop_wine() { scripts/wine-stop.sh "$root/build/win64/wineprefix"; }
-trap stop_wine EXIT
+queue=PDF
+fuzz_seconds=${FUZZ_SECONDS:-20}
 
-for preset in host win64 win32; do
-  echo "== build $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j"$jobs"
-done
+# stage NAME COMMAND...: runs one stage and notes how long it took.
+stage_names=()
+stage_times=()
+current=""
+stage() {
+  local name=$1 started=$SECONDS
+  shift
+  current=$name
+  echo "== $name"
+  "$@"
+  stage_names+=("$name")
+  stage_times+=($((SECONDS - started)))
+  current=""
+}
 
-echo "== Windows version and processor in the headers of both Windows trees"
+summary() {
+  local rc=$? i
+  scripts/wine-stop.sh "$prefix"
+  echo
+  echo "== time of each stage"
+  for i in "${!stage_names[@]}"; do
+    printf '   %-32s %4d s\n' "${stage_names[$i]}" "${stage_times[$i]}"
+  done
+  [[ -z $current ]] || printf '   %-32s %4s   (failed)\n' "$current" "-"
+  printf '   %-32s %4d s\n' "total" "$SECONDS"
+  if [[ $rc -eq 0 ]]; then
+    echo "== all tests passed"
+  else
+    echo "== FAILED in stage: ${current:-after the last stage} (exit code $rc)"
+  fi
+}
+trap summary EXIT
+
+build() {  # PRESET
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j"$jobs"
+}
+
+# What the Wine tests need, checked first: the caller's display (when one is
+# given) and the printer queue.
+checks() {
+  check_display
+  scripts/cups-setup.sh "$queue"
+  check_queue "$queue"
+}
+
+stage "install what is missing" scripts/setup.sh
+stage "display and printer queue" checks
+# Further checks of the sources go here, each as one stage.
+stage "build host" build host
+stage "native tests (ASan, UBSan)" ctest --preset host -j"$jobs"
+stage "build win64" build win64
+stage "build win32" build win32
 # The 32-bit programs cannot run here; their headers are read instead.
-scripts/check-windows-version.sh build/win64 build/win32
-
-echo "== native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
-ctest --preset host -j"$jobs"
-
-echo "== packages"
+stage "Windows version in the headers" scripts/check-windows-version.sh build/win64 build/win32
 # Built before the Windows tests: one of them runs a job from the unpacked ZIP.
-for preset in win64 win32; do
-  cmake --build --preset "$preset" --target package
-done
-
-echo "== Windows and end-to-end tests under Wine"
+stage "packages" bash -c 'cmake --build --preset win64 --target package &&
+                          cmake --build --preset win32 --target package'
+# The display, the prefix and its server, made ready and checked before ctest
+# lists the Windows tests (which starts Wine for each test program).
+stage "Wine ready" scripts/wine-ready.sh --prefix="$prefix"
 # One at a time: they share the tree's registry, display and printer queue.
-ctest --preset win64 --timeout 600
-
-if [[ ${FUZZ_SECONDS:-20} != 0 && -x scripts/fuzz.sh ]]; then
-  echo "== fuzzing for ${FUZZ_SECONDS:-20} s"
-  scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
-  scripts/fuzz.sh 10 tools
+stage "Windows and end-to-end tests" ctest --preset win64 --timeout 600
+if [[ $fuzz_seconds != 0 && -x scripts/fuzz.sh ]]; then
+  stage "fuzzing content ($fuzz_seconds s, with build)" scripts/fuzz.sh "$fuzz_seconds"
+  stage "fuzzing tools (10 s, with build)" scripts/fuzz.sh 10 tools
 fi
-
-echo "== all tests passed"
