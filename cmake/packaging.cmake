@@ -33,6 +33,9 @@ else()
   set(cfgpage_package_platform win32)
 endif()
 
+# Values reach CPack's configuration files as written here (the regular
+# expressions below keep their backslashes).
+set(CPACK_VERBATIM_VARIABLES YES)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_SOURCE_GENERATOR ZIP)
 set(CPACK_SOURCE_IGNORE_FILES "/build/;/\\.git/")
