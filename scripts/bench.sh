@@ -28,7 +28,7 @@ cmake --preset win64 -B "$tree" >/dev/null
 cmake --build "$tree" -j"$(nproc)" --target cfgpage cfgpage-en bench_driver bench_floor baseline_window >/dev/null
 check_programs cfgpage.exe cfgpage-en.dll bench_driver.exe bench_floor.exe baseline_window.exe
 
-stop_wine() { scripts/wine-stop.sh "$prefix"; }
+stop_wine() { scripts/wine-stop.sh --user=$$ "$prefix"; }
 trap stop_wine EXIT
 check_prefix
 prepare_wine

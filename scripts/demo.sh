@@ -39,11 +39,11 @@ cmake --preset win64 -B "$tree" >/dev/null
 cmake --build "$tree" -j"$(nproc)" --target cfgpage cfgpage-en cfgsend e2e_probe
 check_programs cfgpage.exe cfgpage-en.dll cfgsend.exe e2e_probe.exe
 
-stop_wine() { scripts/wine-stop.sh "$prefix"; }
+stop_wine() { scripts/wine-stop.sh --user=$$ "$prefix"; }
 trap stop_wine EXIT
 
 echo "== making Wine ready"
-scripts/wine-ready.sh --prefix="$prefix" || fail "the Wine prefix $prefix is not ready (see the line above)"
+scripts/wine-ready.sh --prefix="$prefix" --user=$$ || fail "the Wine prefix $prefix is not ready (see the line above)"
 prepare_wine
 
 echo "== sending the example record (examples/full.json)"

@@ -74,7 +74,7 @@ check_programs() {
 # The prefix, its wineserver and the display are ready (wine-ready.sh makes
 # them so, and names Wine's log when a step fails).
 check_prefix() {
-  "$source/scripts/wine-ready.sh" --prefix="$prefix" >/dev/null ||
+  "$source/scripts/wine-ready.sh" --prefix="$prefix" --user=$$ >/dev/null ||
     fail "the Wine prefix $prefix is not ready (see the line above)"
 }
 

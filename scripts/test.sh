@@ -37,7 +37,7 @@ stage() {
 
 summary() {
   local rc=$? i
-  scripts/wine-stop.sh "$prefix"
+  scripts/wine-stop.sh --user=$$ "$prefix"
   echo
   echo "== time of each stage"
   for i in "${!stage_names[@]}"; do
@@ -80,7 +80,7 @@ stage "packages" bash -c 'cmake --build --preset win64 --target package &&
                           cmake --build --preset win32 --target package'
 # The display, the prefix and its server, made ready and checked before ctest
 # lists the Windows tests (which starts Wine for each test program).
-stage "Wine ready" scripts/wine-ready.sh --prefix="$prefix"
+stage "Wine ready" scripts/wine-ready.sh --prefix="$prefix" --user=$$
 # One at a time: they share the tree's registry, display and printer queue.
 stage "Windows and end-to-end tests" ctest --preset win64 --timeout 600
 if [[ $fuzz_seconds != 0 && -x scripts/fuzz.sh ]]; then

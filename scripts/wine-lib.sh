@@ -186,11 +186,40 @@ wine_server_ready() {
   wine_server_running || wine_fail 98 "the wineserver of $prefix ended while Wine's services started"
 }
 
-# Everything a program start needs, under the prefix's lock.
-wine_ready() {
+# The runs that use the prefix: a file per process in $state/users, named by
+# its id and holding its start time. wine-stop.sh leaves the server and the
+# display alone while another of them still runs: stopping the server ends
+# every program of the prefix at once with exit code 1 and no output, which is
+# how a test listing died when one script's stop met another script's start.
+# Files of processes that have ended do not count; they are removed.
+wine_user_add() {  # PID
+  mkdir -p "$state/users"
+  process_start "$1" >"$state/users/$1"
+}
+wine_user_remove() {  # PID
+  rm -f "$state/users/$1"
+}
+wine_other_users() {  # PID: prints the ids of the other runs that still use the prefix
+  local file id
+  for file in "$state/users"/*; do
+    [[ -f $file ]] || continue
+    id=${file##*/}
+    [[ $id == "$1" ]] && continue
+    if [[ -n $(process_start "$id") && $(process_start "$id") == "$(cat "$file" 2>/dev/null)" ]]; then
+      echo "$id"
+    else
+      rm -f "$file"
+    fi
+  done
+}
+
+# Everything a program start needs, under the prefix's lock; the process PID
+# (default: this script) counts as a user of the prefix from then on.
+wine_ready() {  # [PID]
   wine_lock
   wine_display_ready
   wine_prefix_ready
   wine_server_ready
+  wine_user_add "${1:-$$}"
   wine_unlock
 }

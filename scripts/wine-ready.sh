@@ -7,20 +7,27 @@
 # before their first program. Says what is missing and names the log when a
 # step fails.
 #
-#   scripts/wine-ready.sh [--prefix=DIR]     (default $WINEPREFIX, else build/wineprefix)
+#   scripts/wine-ready.sh [--prefix=DIR] [--user=PID]
 #
-# Prints the DISPLAY that the prefix's programs use. scripts/wine-stop.sh ends
-# the server and the headless X server.
+# The prefix defaults to $WINEPREFIX, else build/wineprefix. The process PID
+# (default: the caller) counts as a user of the prefix until it ends or calls
+# scripts/wine-stop.sh --user=PID; the server and the headless X server are
+# stopped by the last user's wine-stop.sh, never under another run's feet.
+# Prints the DISPLAY that the prefix's programs use.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/wine-lib.sh"
 
 dir=${WINEPREFIX:-$here/../build/wineprefix}
-if [[ ${1:-} == --prefix=* ]]; then
-  dir=${1#--prefix=}
+user=$PPID
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --prefix=*) dir=${1#--prefix=} ;;
+    --user=*) user=${1#--user=} ;;
+    *) echo "usage: scripts/wine-ready.sh [--prefix=DIR] [--user=PID]" >&2; exit 2 ;;
+  esac
   shift
-fi
-[[ $# -eq 0 ]] || { echo "usage: scripts/wine-ready.sh [--prefix=DIR]" >&2; exit 2; }
+done
 [[ -x $WINE && -x $WINESERVER ]] ||
   { echo "wine: $WINE or $WINESERVER is missing; scripts/setup.sh installs them" >&2; exit 98; }
 wine_use_prefix "$dir"
@@ -32,7 +39,7 @@ fi
 
 started=$SECONDS
 wine_note "making the prefix ready"
-wine_ready
+wine_ready "$user"
 # One program start through the server: the registry of the prefix is read.
 out=$(WINEDEBUG=${wine_caller_debug:-$CFGPAGE_WINE_CHANNELS} \
       "$WINE" reg query 'HKCU\Software\Wine\Fonts\Replacements' /v Arial 2>>"$wine_log" </dev/null) ||

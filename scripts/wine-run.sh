@@ -27,9 +27,12 @@ fi
 [[ $# -ge 1 ]] || { echo "usage: scripts/wine-run.sh [--prefix=DIR] PROGRAM [ARGS...]" >&2; exit 2; }
 wine_use_prefix "$dir"
 wine_ready
+trap 'wine_user_remove $$' EXIT
 
 if [[ -n $wine_caller_debug ]]; then
-  exec "$WINE" "$@"
+  rc=0
+  "$WINE" "$@" || rc=$?
+  exit "$rc"
 fi
 
 # Wine's lines (…:err:channel:…) go to the log only; every other line of the

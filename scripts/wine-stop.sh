@@ -1,18 +1,42 @@
 #!/usr/bin/env bash
 # Ends the wineserver (with the programs of the prefix) and the headless X
 # server that wine-run.sh or wine-ready.sh started for a prefix, and waits
-# until both are gone.
-#   scripts/wine-stop.sh [PREFIX]
+# until both are gone: unless another run still uses the prefix (see
+# wine-ready.sh), which then stops them when it ends.
+#
+#   scripts/wine-stop.sh [--user=PID] [--force] [PREFIX]
+#
+# --user=PID: the caller's own use of the prefix ends here (it does not count
+# as another run). --force: stop even while other runs use the prefix.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/wine-lib.sh"
-dir=${1:-${WINEPREFIX:-$here/../build/wineprefix}}
+user=""
+force=no
+dir=${WINEPREFIX:-$here/../build/wineprefix}
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --user=*) user=${1#--user=} ;;
+    --force) force=yes ;;
+    -*) echo "usage: scripts/wine-stop.sh [--user=PID] [--force] [PREFIX]" >&2; exit 2 ;;
+    *) dir=$1 ;;
+  esac
+  shift
+done
 [[ -d $dir ]] || exit 0
 wine_use_prefix "$dir"
 wine_lock
+[[ -z $user ]] || wine_user_remove "$user"
+others=$(wine_other_users "$user" | tr '\n' ' ')
+if [[ -n $others && $force == no ]]; then
+  wine_note "not stopping: the prefix is still used by process(es) $others"
+  echo "wine-stop: $prefix is still used by process(es) ${others% }; its wineserver stays up" >&2
+  wine_unlock
+  exit 0
+fi
 if wine_server_running; then
   wine_note "stopping the wineserver"
-  "$WINESERVER" -k >/dev/null 2>&1 9>&-
+  timeout -k 5 60 "$WINESERVER" -k >/dev/null 2>&1 9>&-
 fi
 if [[ -f $state/display ]]; then
   read -r n pid start <"$state/display" || true
