@@ -20,18 +20,32 @@ jobs=$(nproc)
 queue=PDF
 fuzz_seconds=${FUZZ_SECONDS:-20}
 
+# The processor time (user and system, in seconds) that this script's finished
+# commands have used so far: on a machine shared with other work it says more
+# about a stage's cost than the time on the clock.
+cpu_file=$(mktemp)
+cpu_seconds() {
+  times >"$cpu_file"
+  awk 'NR == 2 { t = 0
+         for (i = 1; i <= 2; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] }
+         printf "%d\n", t + 0.5 }' "$cpu_file"
+}
+
 # stage NAME COMMAND...: runs one stage and notes how long it took.
 stage_names=()
 stage_times=()
+stage_cpu=()
 current=""
 stage() {
-  local name=$1 started=$SECONDS
+  local name=$1 started=$SECONDS cpu
   shift
   current=$name
+  cpu=$(cpu_seconds)
   echo "== $name"
   "$@"
   stage_names+=("$name")
   stage_times+=($((SECONDS - started)))
+  stage_cpu+=($(($(cpu_seconds) - cpu)))
   current=""
 }
 
@@ -39,12 +53,13 @@ summary() {
   local rc=$? i
   scripts/wine-stop.sh --user=$$ "$prefix"
   echo
-  echo "== time of each stage"
+  echo "== time of each stage (on the clock; processor time, user and system)"
   for i in "${!stage_names[@]}"; do
-    printf '   %-32s %4d s\n' "${stage_names[$i]}" "${stage_times[$i]}"
+    printf '   %-32s %5d s %5d s\n' "${stage_names[$i]}" "${stage_times[$i]}" "${stage_cpu[$i]}"
   done
-  [[ -z $current ]] || printf '   %-32s %4s   (failed)\n' "$current" "-"
-  printf '   %-32s %4d s\n' "total" "$SECONDS"
+  [[ -z $current ]] || printf '   %-32s %5s   %5s     (failed)\n' "$current" "-" "-"
+  printf '   %-32s %5d s %5d s\n' "total" "$SECONDS" "$(cpu_seconds)"
+  rm -f "$cpu_file"
   if [[ $rc -eq 0 ]]; then
     echo "== all tests passed"
   else
