@@ -23,12 +23,14 @@ fuzz_seconds=${FUZZ_SECONDS:-20}
 # The processor time (user and system, in seconds) that this script's finished
 # commands have used so far: on a machine shared with other work it says more
 # about a stage's cost than the time on the clock.
+# Sets cpu_now; `times` must run in this shell, not in a subshell, to see them.
 cpu_file=$(mktemp)
-cpu_seconds() {
+cpu_now=0
+read_cpu() {
   times >"$cpu_file"
-  awk 'NR == 2 { t = 0
-         for (i = 1; i <= 2; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] }
-         printf "%d\n", t + 0.5 }' "$cpu_file"
+  cpu_now=$(awk 'NR == 2 { t = 0
+                  for (i = 1; i <= 2; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] }
+                  printf "%d\n", t + 0.5 }' "$cpu_file")
 }
 
 # stage NAME COMMAND...: runs one stage and notes how long it took.
@@ -40,12 +42,14 @@ stage() {
   local name=$1 started=$SECONDS cpu
   shift
   current=$name
-  cpu=$(cpu_seconds)
+  read_cpu
+  cpu=$cpu_now
   echo "== $name"
   "$@"
+  read_cpu
   stage_names+=("$name")
   stage_times+=($((SECONDS - started)))
-  stage_cpu+=($(($(cpu_seconds) - cpu)))
+  stage_cpu+=($((cpu_now - cpu)))
   current=""
 }
 
@@ -58,7 +62,8 @@ summary() {
     printf '   %-32s %5d s %5d s\n' "${stage_names[$i]}" "${stage_times[$i]}" "${stage_cpu[$i]}"
   done
   [[ -z $current ]] || printf '   %-32s %5s   %5s     (failed)\n' "$current" "-" "-"
-  printf '   %-32s %5d s %5d s\n' "total" "$SECONDS" "$(cpu_seconds)"
+  read_cpu
+  printf '   %-32s %5d s %5d s\n' "total" "$SECONDS" "$cpu_now"
   rm -f "$cpu_file"
   if [[ $rc -eq 0 ]]; then
     echo "== all tests passed"
