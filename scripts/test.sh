@@ -59,11 +59,11 @@ summary() {
   echo
   echo "== time of each stage (on the clock; processor time, user and system)"
   for i in "${!stage_names[@]}"; do
-    printf '   %-32s %5d s %5d s\n' "${stage_names[$i]}" "${stage_times[$i]}" "${stage_cpu[$i]}"
+    printf '   %-36s %5d s %5d s\n' "${stage_names[$i]}" "${stage_times[$i]}" "${stage_cpu[$i]}"
   done
-  [[ -z $current ]] || printf '   %-32s %5s   %5s     (failed)\n' "$current" "-" "-"
+  [[ -z $current ]] || printf '   %-36s %5s   %5s     (failed)\n' "$current" "-" "-"
   read_cpu
-  printf '   %-32s %5d s %5d s\n' "total" "$SECONDS" "$cpu_now"
+  printf '   %-36s %5d s %5d s\n' "total" "$SECONDS" "$cpu_now"
   rm -f "$cpu_file"
   if [[ $rc -eq 0 ]]; then
     echo "== all tests passed"
