@@ -151,6 +151,8 @@ struct Seen {
     HWND waitDialog = nullptr;
     // The confirm dialog's init message: nothing has been dispatched since the
     // page was built.
+    bool waitDialogDestroyed = false;
+    bool enabledAsWaitDialogWent = false;
     bool confirmInit = false;
     int pixelsBeforeAnyPaint = -1;
     bool waitDialogGoneAtQuestion = false;
@@ -191,6 +193,11 @@ HHOOK callHook = nullptr;
 LRESULT CALLBACK onCall(int code, WPARAM wParam, LPARAM lParam)
 {
     const CWPSTRUCT *call = reinterpret_cast<const CWPSTRUCT *>(lParam);
+    if (code == HC_ACTION && call->message == WM_DESTROY && call->hwnd == seen.waitDialog &&
+        seen.waitDialog != nullptr && !seen.waitDialogDestroyed) {
+        seen.waitDialogDestroyed = true;
+        seen.enabledAsWaitDialogWent = IsWindowEnabled(mainWindow) != FALSE;
+    }
     if (code == HC_ACTION && call->message == WM_INITDIALOG && isDialog(call->hwnd) &&
         GetDlgItem(call->hwnd, IDOK) != nullptr && !seen.confirmInit) {
         seen.confirmInit = true;
@@ -388,6 +395,10 @@ TEST_F(JobWindowTest, WindowFollowsTheJobsStages)
     EXPECT_NE(seen.waitDialog, nullptr);
     EXPECT_FALSE(seen.enabledWhilePreparing);
 
+    // Ready: the window takes input again by the time the wait dialog goes.
+    ASSERT_TRUE(seen.waitDialogDestroyed);
+    EXPECT_TRUE(seen.enabledAsWaitDialogWent);
+
     // The question: the preview is on the window before any paint message was
     // handled, and the wait dialog is gone.
     ASSERT_TRUE(seen.confirmInit);
@@ -404,6 +415,22 @@ TEST_F(JobWindowTest, WindowFollowsTheJobsStages)
     EXPECT_EQ(seen.errorModeWhilePrinting, 0u);
 
     expectTheRunEnds();
+}
+
+// A resource module without the dialogs: no wait dialog and no question, and
+// the page prints with the window taking input again.
+TEST_F(JobWindowTest, ModuleWithoutDialogsPrintsInAnEnabledWindow)
+{
+    state->module = GetModuleHandleA(nullptr);
+    sendRecord();
+    EXPECT_FALSE(seen.answered);
+    EXPECT_EQ(seen.waitDialog, nullptr);
+    ASSERT_EQ(fakePrinter.calls, kPrintedJob);
+    EXPECT_TRUE(seen.enabledWhilePrinting);
+    WPARAM code = 99;
+    EXPECT_FALSE(IsWindow(mainWindow));
+    EXPECT_TRUE(drainMessages(&code));
+    EXPECT_EQ(code, 0u);
 }
 
 // A paint of the main window that comes due while the page prints is handled
