@@ -7,8 +7,7 @@
 //                   dialog when "ask" (next to a wait-like dialog that has a
 //                   Cancel button but no OK), and ends with exit code N
 //   serve;vanish;N  publishes the window, and as soon as a message is being
-//                   sent to it, destroys it unread and ends at once with exit
-//                   code N
+//                   sent to it, destroys it unread and ends with exit code N
 //   serve;orphan;N  the same window on a second thread, which ends as soon as
 //                   a message is being sent to it; the program itself stays
 //                   (sleeps, then ends with exit code N)
@@ -143,11 +142,6 @@ int serveOnThisThread(int show)
     if (mode == Mode::vanish || mode == Mode::orphan) {
         waitForASend();
         DestroyWindow(window);
-        // Ends at once, without the orderly shutdown of its libraries: the
-        // process has ended by the time the sender learns that the send
-        // failed.
-        if (mode == Mode::vanish)
-            TerminateProcess(GetCurrentProcess(), exitCode);
         return exitCode;
     }
     MSG message;
