@@ -103,6 +103,7 @@ stage "packages" bash -c 'cmake --build --preset win64 --target package &&
 stage "Wine ready" scripts/wine-ready.sh --prefix="$prefix" --user=$$
 # One at a time: they share the tree's registry, display and printer queue.
 stage "Windows and end-to-end tests" ctest --preset win64 --timeout 600
+stage "storm: bad input through the programs" scripts/storm.sh 20
 if [[ $fuzz_seconds != 0 && -x scripts/fuzz.sh ]]; then
   stage "fuzzing content ($fuzz_seconds s, with build)" scripts/fuzz.sh "$fuzz_seconds"
   stage "fuzzing tools (10 s, with build)" scripts/fuzz.sh 10 tools

@@ -1,0 +1,484 @@
+#!/usr/bin/env bash
+# Bad input through the real programs: starts the utility through cfgsend N
+# times under 64-bit Wine, with records of random and of mutated bytes and
+# with resource modules mutated from the English one, answering most print
+# questions no and some yes on the PDF queue.
+#
+#   scripts/storm.sh [N] [SEED]          N runs (default 20), SEED (default 1)
+#
+# Each run draws, from SEED and its number alone (so that any run can be
+# repeated by itself with STORM_FIRST):
+#   record   random bytes (30 %), an example record with mutated bytes (65 %),
+#            or a file of the wrong size (5 %, which cfgsend must refuse)
+#   module   the English module (45 %) or a copy of it with 1 to 5 mutations:
+#            strings missing, formats with wrong or surplus conversions, texts
+#            far over their limits, row strings of random numbers and
+#            separators, a dialog or the icon missing
+#   answer   yes (STORM_YES_PERCENT, default 15) or no
+#   variant  the model variant on the command line, mostly 0, 3, 4 or 5
+#
+# Expected of every run: cfgsend ends with 0 (4 for a file that is no
+# record), the utility neither crashes nor hangs, the rendezvous key is gone,
+# and exactly the runs that must print leave one PDF of one page: a yes, or
+# any answer when the module lacks the confirm dialog (the job then prints
+# without asking, and leaves the key, as designed). The script reports runs,
+# exit codes, crashes, hangs, pages against yes answers and keys left, keeps
+# every failing run's record and module in the work folder with the command
+# that repeats it, and fails when anything was not as expected.
+#
+# Environment:
+#   STORM_TREE          the Windows build tree (default build/win64)
+#   STORM_WORK          work folder (default <tree>/storm/seed-SEED)
+#   STORM_FIRST         number of the first run (default 0)
+#   STORM_RESUME        when set, the runs already in the work folder's log
+#                       are kept and counted with these
+#   STORM_YES_PERCENT   share of yes answers (default 15)
+#   STORM_LOCK, STORM_CHUNK
+#                       with a lock file, the runs go in chunks of STORM_CHUNK
+#                       (default 100), each chunk holding the lock, so that
+#                       other users of the Wine prefix's queue get turns
+#   CFGPAGE_PDF_DIR     the PDF queue's output folder (default $HOME/PDF)
+set -euo pipefail
+
+runs=${1:-20}
+seed=${2:-1}
+source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+tree=$(realpath -m "${STORM_TREE:-$source/build/win64}")
+bin=$tree/bin
+work=$(realpath -m "${STORM_WORK:-$tree/storm/seed-$seed}")
+first=${STORM_FIRST:-0}
+yes_percent=${STORM_YES_PERCENT:-15}
+chunk=${STORM_CHUNK:-100}
+lock=${STORM_LOCK:-}
+queue=PDF
+pdf_dir=${CFGPAGE_PDF_DIR:-$HOME/PDF}
+# A prefix of the storm's own: the keys it leaves never meet the tree's tests.
+prefix=$tree/storm/wineprefix
+run_limit=120      # seconds for one whole run before it counts as a hang
+send_timeout=30    # cfgsend's own limits
+
+die() { echo "storm: $*" >&2; exit 2; }
+[[ $runs =~ ^[0-9]+$ && $seed =~ ^[0-9]+$ && $first =~ ^[0-9]+$ ]] ||
+  die "usage: scripts/storm.sh [N] [SEED] (whole numbers)"
+for program in cfgpage.exe cfgsend.exe cfgrecord.exe cfgpage-en.dll; do
+  [[ -f $bin/$program ]] ||
+    die "$bin/$program is missing; build the tree first: cmake --preset win64 && cmake --build --preset win64"
+done
+for tool in x86_64-w64-mingw32-windres x86_64-w64-mingw32-gcc pdfinfo lpstat timeout; do
+  command -v "$tool" >/dev/null || die "$tool is missing; scripts/setup.sh installs it"
+done
+
+. "$source/scripts/e2e-lib.sh"
+
+mkdir -p "$work"/{records,modules,pdf,failures} "$pdf_dir"
+log=$work/runs.tsv
+echo "storm: $runs runs from run $first, seed $seed; work folder $work"
+
+# --- Inputs -------------------------------------------------------------
+
+# The English module's source with the shared row strings in place, the
+# ground for every mutated module.
+template=$work/modules/template.rc
+sed -e "/#include \"layout_rows.rc2\"/{r $source/resources/layout_rows.rc2" -e 'd}' \
+    -e "s|\"app.ico\"|\"$source/resources/app.ico\"|" \
+    "$source/resources/en/cfgpage-en.rc" > "$template"
+
+# The example records, encoded once by cfgrecord into their 824 bytes.
+bases=()
+encode_examples() {
+  local json name
+  for json in "$source"/examples/*.json; do
+    name=$(basename "$json" .json)
+    if [[ ! -s $work/records/base-$name.bin ]]; then
+      wine_run cfgrecord.exe encode "$(windows_path "$json")" \
+        "$(windows_path "$work/records/base-$name.bin")" </dev/null ||
+        die "cfgrecord could not encode $json (see its message above)"
+    fi
+    bases+=("$work/records/base-$name.bin")
+  done
+}
+
+# What run $1 does: record kind, module kind, answer, variant text.
+plan_run() {
+  awk -v s="$(( seed * 1000003 + $1 ))" -v yes="$yes_percent" 'BEGIN {
+    srand(s); r = rand()
+    record = r < 0.30 ? "random" : r < 0.95 ? "mutated" : "wrong-size"
+    module = rand() < 0.45 ? "english" : "mutated"
+    answer = rand() * 100 < yes ? "yes" : "no"
+    v = rand()
+    if (v < 0.70) variant = substr("0345", int(rand() * 4) + 1, 1)
+    else if (v < 0.80) variant = ""
+    else if (v < 0.90) variant = int(rand() * 4294967296) - 2147483648
+    else { split("x| 4|-0|+5|99999999999|-2147483649|4;extra|;", w, "|"); variant = w[int(rand() * 8) + 1] }
+    printf "%s|%s|%s|%s\n", record, module, answer, variant
+  }'
+}
+
+# Writes run $1's record to $2 from base record $3 (for "mutated").
+make_record() {  # RUN FILE KIND BASE
+  local data=""
+  [[ $3 == mutated ]] && data=$(od -An -v -tu1 "$4")
+  LC_ALL=C awk -v s="$(( seed * 1000003 + $1 + 7 ))" -v kind="$3" -v data="$data" '
+  function byte() { return int(rand() * 256) }
+  function any(n) { return int(rand() * n) }
+  function text_byte(   r) {  # printable, high, or control; never NUL
+    r = rand()
+    if (r < 0.7) return 32 + any(95)
+    if (r < 0.95) return 128 + any(128)
+    return 1 + any(31)
+  }
+  BEGIN {
+    srand(s)
+    size = 824
+    if (kind == "wrong-size") {
+      split("0 1 100 823 825 1648 4096", sizes, " ")
+      size = sizes[any(7) + 1]
+      for (i = 0; i < size; i++) b[i] = byte()
+    } else if (kind == "random") {
+      printable = rand() < 0.25
+      for (i = 0; i < size; i++) b[i] = printable ? text_byte() : byte()
+    } else {
+      n = split(data, d, " ")
+      for (i = 0; i < 824; i++) b[i] = d[i + 1] + 0
+      ops = 1 + any(6)
+      for (op = 0; op < ops; op++) {
+        r = rand()
+        if (r < 0.15) {                      # flipped bits
+          for (k = any(16); k >= 0; k--) { i = any(824); b[i] = xor(b[i], 2 ^ any(8)) }
+        } else if (r < 0.30) {               # bytes set to extremes or at random
+          for (k = any(16); k >= 0; k--) { i = any(824); v = rand(); b[i] = v < 0.3 ? 0 : v < 0.6 ? 255 : byte() }
+        } else if (r < 0.50) {               # a text field without its NUL
+          split("16:60 76:20 122:18 142:32", fields, " ")
+          f = any(14)
+          if (f < 4) { split(fields[f + 1], p, ":"); at = p[1]; len = p[2] }
+          else { at = 174 + 65 * (f - 4); len = 64 }
+          for (i = 0; i < len; i++) b[at + i] = text_byte()
+        } else if (r < 0.62) {               # file kinds
+          for (k = any(10); k >= 0; k--) { v = rand(); b[174 + 65 * any(10) + 64] = v < 0.5 ? any(14) : byte() }
+        } else if (r < 0.80) {               # codes, flags and option bytes
+          split("96 97 98 99 100 101 106 107 108 109 140", codes, " ")
+          for (k = any(6); k >= 0; k--) b[codes[any(11) + 1]] = byte()
+        } else if (r < 0.90) {               # dimensions and capacity
+          at = 4 + 4 * any(3); v = rand()
+          for (i = 0; i < 4; i++) b[at + i] = v < 0.3 ? 255 : v < 0.5 ? 0 : byte()
+        } else {                             # a run of random bytes
+          at = any(824); len = 1 + any(100)
+          for (i = at; i < at + len && i < 824; i++) b[i] = byte()
+        }
+      }
+    }
+    for (i = 0; i < size; i++) printf "%c", b[i]
+  }
+  function xor(a, m) { return int(a / m) % 2 ? a - m : a + m }
+  ' > "$2"
+}
+
+# Whether cfgsend takes file $1 as a record: 824 bytes, unless it holds no
+# NUL and its first non-blank character (after a UTF-8 byte order mark) is "{".
+is_record() {
+  [[ $(stat -c %s "$1") -eq 824 ]] || return 1
+  [[ $(tr -d '\000' <"$1" | wc -c) -lt 824 ]] && return 0
+  [[ $(LC_ALL=C sed '1s/^\xEF\xBB\xBF//' "$1" | tr -d ' \t\r\n' | head -c 1) != "{" ]]
+}
+
+# Writes run $1's mutated module source to $2 and prints what was done to it,
+# one mutation a word.
+mutate_module() {  # RUN RC
+  awk -v s="$(( seed * 1000003 + $1 + 13 ))" -v out="$2" '
+  function any(n) { return int(rand() * n) }
+  function pick(list,   w, n) { n = split(list, w, "|"); return w[any(n) + 1] }
+  function rc_text(n,   t, r, i) {       # random text for an .rc string
+    t = ""
+    for (i = 0; i < n; i++) {
+      r = rand()
+      if (r < 0.70) c = substr("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,;:-+()[]/#&*=!?", any(80) + 1, 1)
+      else if (r < 0.85) c = pick("ä|ß|€|Ž|‰|é|ÿ|«")
+      else if (r < 0.95) c = pick("%d|%s|%02d|%%|%x|%c|%u|%i")
+      else c = "\"\""
+      t = t c
+    }
+    return t
+  }
+  function conversion() {
+    return pick("%s|%S|%ls|%n|%p|%x|%lld|%I64d|%*d|%.*s|%5$d|%-0+# 030.40d|%|%%|%c|%d%d%d%d|%s%s%s|%99999d|%.99999d|%2147483648d|%f|%e|%hhd|%lu|%02i|%#X|%-d|%.0s|%+.3d")
+  }
+  function row_text(   t, n, i, r, sep) {
+    if (rand() < 0.4) {                  # the English row with one field changed
+      n = split(text[k], f, ",")
+      f[any(n) + 1] = " " number()
+      t = f[1]; for (i = 2; i <= n; i++) t = t "," f[i]
+      return t
+    }
+    n = any(13); t = ""
+    for (i = 0; i < n; i++) {
+      sep = pick(",|, |;| |,,|:|/|  ,")
+      t = t (i ? sep : "") (rand() < 0.85 ? number() : pick("|x| |+|-|0x10|1e3|--5"))
+    }
+    return t
+  }
+  function number(   r) {
+    r = rand()
+    if (r < 0.5) return any(700)
+    if (r < 0.6) return -any(1000)
+    if (r < 0.7) return 7000 + any(60)
+    return pick("0|1|2|5|-1|640|480|65535|65536|2147483647|2147483648|-2147483648|-2147483649|99999999999|4294967296")
+  }
+  { line[NR] = $0 }
+  /^[ \t]+[A-Z0-9_]+([ \t]*\+[ \t]*[0-9]+)?,[ \t]*"/ {
+    strings[++nstrings] = NR
+    start = index($0, "\""); rest = substr($0, start + 1); stop = index(rest, "\"")
+    head[NR] = substr($0, 1, start); text[NR] = substr(rest, 1, stop - 1); tail[NR] = substr(rest, stop)
+    if (text[NR] ~ /%/) formats[++nformats] = NR
+    if ($0 ~ /^[ \t]+40[0-3][0-9],/) rows[++nrows] = NR
+  }
+  /^IDD_[A-Z]+ DIALOGEX/ { dialog[$1] = NR }
+  /^IDI_APP ICON/ { icon = NR }
+  END {
+    srand(s)
+    ops = 1 + any(5); done = ""
+    for (op = 0; op < ops; op++) {
+      r = rand()
+      if (r < 0.20) {
+        k = strings[any(nstrings) + 1]; drop[k] = 1; done = done " string-missing"
+      } else if (r < 0.40) {
+        k = formats[any(nformats) + 1]
+        if (rand() < 0.6 && match(text[k], /%[-+ #0]*[0-9]*(\.[0-9]+)?[a-zA-Z]/))
+          text[k] = substr(text[k], 1, RSTART - 1) conversion() substr(text[k], RSTART + RLENGTH)
+        else
+          text[k] = text[k] " " conversion()
+        done = done " format-conversions"
+      } else if (r < 0.55) {
+        k = strings[any(nstrings) + 1]; text[k] = rc_text(40 + any(360)); done = done " text-overlong"
+      } else if (r < 0.75) {
+        k = rows[any(nrows) + 1]; text[k] = row_text(); done = done " row-random"
+      } else if (r < 0.87) {
+        k = strings[any(nstrings) + 1]; text[k] = rc_text(any(40)); done = done " text-random"
+      } else if (r < 0.95) {
+        d = pick("IDD_WAIT|IDD_CONFIRM|IDD_PRINTING")
+        for (k = dialog[d]; line[k] != "END"; k++) drop[k] = 1
+        drop[k] = 1; done = done " " tolower(substr(d, 5)) "-dialog-missing"
+      } else {
+        drop[icon] = 1; done = done " icon-missing"
+      }
+    }
+    for (k = 1; k <= NR; k++) {
+      if (k in drop) continue
+      if (k in text) print head[k] text[k] tail[k] > out
+      else print line[k] > out
+    }
+    print substr(done, 2)
+  }' "$template"
+}
+
+# Builds module $2.dll from source $2.rc, as the tree builds its modules.
+build_module() {  # RC DLL
+  x86_64-w64-mingw32-windres -I "$source/resources" -i "$1" -o "${1%.rc}.o" &&
+    x86_64-w64-mingw32-gcc -shared -nostdlib -Wl,-e,0 -o "$2" "${1%.rc}.o"
+}
+
+# Draws runs $1 to $2 (inclusive) and builds their modules, outside the lock;
+# prints one line a run: run, record kind, module kind, answer, variant,
+# module file, mutations, separated by "|" (a variant may be empty).
+prepare_runs() {  # FIRST LAST
+  local i record_kind module_kind answer variant module mutations
+  for ((i = $1; i <= $2; i++)); do
+    IFS='|' read -r record_kind module_kind answer variant < <(plan_run "$i")
+    module=$bin/cfgpage-en.dll
+    mutations=""
+    if [[ $module_kind == mutated ]]; then
+      mutations=$(mutate_module "$i" "$work/modules/run-$i.rc")
+      module=$work/modules/run-$i.dll
+      build_module "$work/modules/run-$i.rc" "$module" >"$work/modules/run-$i.build.log" 2>&1 ||
+        die "run $i: the mutated module does not build; see $work/modules/run-$i.build.log"
+    fi
+    printf '%s|%s|%s|%s|%s|%s|%s\n' "$i" "$record_kind" "$module_kind" "$answer" "$variant" \
+      "$module" "$mutations"
+  done
+}
+
+# --- Runs ---------------------------------------------------------------
+
+# Keeps a failing run's inputs and says how to repeat it.
+keep_failure() {  # RUN WHAT
+  local dir=$work/failures/run-$1
+  mkdir -p "$dir"
+  cp -f "$work/records/run-$1.bin" "$dir/" 2>/dev/null || true
+  cp -f "$work/modules/run-$1.rc" "$work/modules/run-$1.dll" "$dir/" 2>/dev/null || true
+  echo "$2" >> "$dir/what.txt"
+  echo "STORM_FIRST=$1 STORM_TREE=$tree STORM_WORK=$dir/repeat scripts/storm.sh 1 $seed" > "$dir/repeat.sh"
+  echo "FAILED run $1: $2 (inputs in $dir)"
+}
+
+stop_storm_wine() { "$source/scripts/wine-stop.sh" --user=$$ "$prefix"; }
+
+# Within a chunk, programs start through the Wine loader directly: the
+# runner's checks for the display, prefix and server cost more than half a
+# second a start, and the chunk has made sure of all three.
+warm_up_wine() {
+  "$source/scripts/wine-ready.sh" --prefix="$prefix" --user=$$ >/dev/null ||
+    die "the Wine prefix $prefix could not be made ready (see the message above)"
+  "$source/scripts/wine-run.sh" --prefix="$prefix" reg add 'HKCU\Software\Wine\WineDbg' \
+    /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1 || true
+  storm_display=$(x_display)
+}
+wine_direct() {
+  WINEPREFIX=$prefix DISPLAY=$storm_display WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
+    /usr/lib/wine/wine64 "$@"
+}
+
+# Runs one planned run; appends its outcome to the log.
+do_run() {  # plan fields
+  local i=$1 record_kind=$2 module_kind=$3 answer=$4 variant=$5 module=$6 mutations=$7
+  local command_line expect_rc=0 confirm=1 must_print=0 rc=0 key=0 pages=- before started ended
+  local record=$work/records/run-$i.bin
+  make_record "$i" "$record" "$record_kind" "${bases[$(( (seed + i) % ${#bases[@]} ))]}"
+  command_line="$queue;$(windows_path "$module")${variant:+;$variant}"
+  [[ $record_kind == wrong-size ]] && expect_rc=4
+  [[ $record_kind == random ]] && ! is_record "$record" && expect_rc=4
+  [[ $mutations == *confirm-dialog-missing* ]] && confirm=0
+  if [[ $expect_rc == 0 && ($answer == yes || $confirm == 0) ]]; then must_print=1; fi
+  before=$(pdf_files "$pdf_dir")
+  started=$(date +%s.%N)
+  timeout -k 5 "$run_limit" env WINEPREFIX="$prefix" DISPLAY="$storm_display" WINEDEBUG=-all \
+    WINEDLLOVERRIDES=mscoree,mshtml= /usr/lib/wine/wine64 "$bin/cfgsend.exe" \
+    --answer "$answer" --timeout "$send_timeout" "$command_line" "$(windows_path "$record")" \
+    </dev/null >"$work/last.out" 2>&1 || rc=$?
+  ended=$(date +%s.%N)
+  if [[ $rc == 124 || $rc == 137 ]]; then
+    # cfgsend itself did not come back: end whatever the prefix still runs.
+    WINEPREFIX=$prefix /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+    warm_up_wine
+  fi
+  # Deleting the key tells whether it was left.
+  if wine_direct reg delete 'HKCU\Software\TQ5Cfg' /f </dev/null >/dev/null 2>&1; then
+    key=1
+  fi
+  if [[ $must_print == 1 ]]; then
+    local pdf
+    if pdf=$(wait_for_new_pdf "$pdf_dir" "$before" 60 2>>"$work/last.out"); then
+      mv "$pdf" "$work/pdf/run-$i.pdf"
+      pages=$(pdfinfo "$work/pdf/run-$i.pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
+      pages=${pages:-unreadable}
+    else
+      pages=0
+    fi
+  fi
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%.1f\t%s\n' "$i" "$record_kind" "$module_kind" \
+    "$answer" "$variant" "$expect_rc" "$rc" "$confirm" "$must_print" "$pages" "$key" \
+    "$(awk -v a="$started" -v b="$ended" 'BEGIN { print b - a }')" "$mutations" >> "$log"
+
+  local problem=""
+  case $rc in
+    "$expect_rc") ;;
+    6|8|9|124|137) problem="hang: cfgsend exit $rc" ;;
+    7|10) problem="crash: cfgsend exit $rc" ;;
+    *) problem="cfgsend exit $rc, expected $expect_rc" ;;
+  esac
+  [[ $must_print == 1 && $pages != 1 ]] && problem="${problem:+$problem; }$pages page(s) printed, expected 1"
+  [[ $key == 1 && $confirm == 1 ]] && problem="${problem:+$problem; }rendezvous key left"
+  if [[ -n $problem ]]; then
+    keep_failure "$i" "$problem"
+    sed 's/^/    /' "$work/last.out"
+  fi
+}
+
+# PDFs that no run claimed, after the last job had time to land.
+stray_pdfs() {  # BEFORE
+  sleep 5
+  local stray
+  stray=$(new_pdf_files "$pdf_dir" "$1")
+  if [[ -n $stray ]]; then
+    while read -r name; do
+      mv "$pdf_dir/$name" "$work/pdf/stray-$name"
+      echo "FAILED: a page no run asked for: $work/pdf/stray-$name"
+    done <<<"$stray"
+  fi
+}
+
+run_chunk() {  # FIRST LAST
+  local before jobs_before
+  echo "== runs $1 to $2 under Wine ($(date -u +%H:%M:%S))"
+  "$source/scripts/cups-setup.sh" "$queue" >/dev/null
+  prepare_wine
+  warm_up_wine
+  before=$(pdf_files "$pdf_dir")
+  jobs_before=$(last_job_id "$queue")
+  [[ ${#bases[@]} -gt 0 ]] || encode_examples
+  while IFS='|' read -r i record_kind module_kind answer variant module mutations; do
+    do_run "$i" "$record_kind" "$module_kind" "$answer" "$variant" "$module" "$mutations"
+  done < "$work/plan-$1.txt"
+  stray_pdfs "$before" | tee -a "$work/stray.txt"
+  echo $(( $(last_job_id "$queue") - jobs_before )) >> "$work/jobs.txt"
+}
+
+# Sums up the runs so far; fails when any was not as expected.
+summarise() {
+awk -F '\t' -v stray="$(grep -c . "$work/stray.txt" || true)" \
+    -v jobs="$(awk '{ s += $1 } END { print s + 0 }' "$work/jobs.txt")" '
+  {
+    n++; rc[$7]++; kinds[$2 " record, " $3 " module"]++
+    if ($7 != $6) { if ($7 ~ /^(6|8|9|124|137)$/) hang++; else if ($7 ~ /^(7|10)$/) crash++; else other++ }
+    if ($4 == "yes") { yes++; if ($6 == 0 && $8 == 1) yes_print++ }
+    if ($8 == 0 && $6 == 0) noconfirm++
+    if ($9 == 1) { due++; if ($10 == 1) one++; else if ($10 == 0) none++; else more++ }
+    if ($11 == 1) { if ($8 == 1) keys++; else keys_designed++ }
+    if ($12 > slowest) slowest = $12
+    total += $12
+  }
+  END {
+    printf "runs: %d (", n; sep = ""
+    for (k in kinds) { printf "%s%d %s", sep, kinds[k], k; sep = ", " }
+    printf ")\ncfgsend exit codes:"; for (k in rc) printf " %s x%d", k, rc[k]
+    printf "\ncrashes: %d, hangs: %d, other unexpected exit codes: %d\n", crash, hang, other
+    printf "yes answers: %d (%d with a proper record and the confirm dialog)\n", yes, yes_print
+    printf "runs whose module lacks the confirm dialog (print without asking): %d\n", noconfirm
+    printf "pages due: %d; printed as one page: %d, missing: %d, other page counts: %d\n", due, one, none, more
+    printf "print jobs on the queue: %d; PDFs no run asked for: %d\n", jobs, stray
+    printf "rendezvous keys left: %d (and %d by design, after modules without the confirm dialog)\n", keys, keys_designed
+    printf "time per run: mean %.1f s, longest %.1f s\n", n ? total / n : 0, slowest
+    bad = crash + hang + other + none + more + keys + stray + (jobs != due)
+    exit bad ? 1 : 0
+  }' "$log"
+}
+
+# --- Main ---------------------------------------------------------------
+
+# A chunk of runs, started by the loop below under the lock (see STORM_LOCK).
+if [[ -n ${STORM_CHUNK_RUN:-} ]]; then
+  trap stop_storm_wine EXIT
+  run_chunk "${STORM_CHUNK_RUN%:*}" "${STORM_CHUNK_RUN#*:}"
+  exit 0
+fi
+
+trap stop_storm_wine EXIT
+if [[ -z ${STORM_RESUME:-} ]]; then
+  : > "$log"; : > "$work/stray.txt"; : > "$work/jobs.txt"
+  rm -rf "$work/failures"/*
+fi
+last=$((first + runs - 1))
+size=$([[ -n $lock ]] && echo "$chunk" || echo "$runs")
+for ((from = first; from <= last; from += size)); do
+  to=$((from + size - 1 > last ? last : from + size - 1))
+  echo "== runs $from to $to: making the inputs"
+  prepare_runs "$from" "$to" > "$work/plan-$from.txt"
+  if [[ -n $lock ]]; then
+    # The lock is held by flock itself for the whole chunk, which runs in a
+    # process of its own; nothing else here keeps the lock file open.
+    echo "== runs $from to $to: waiting for $lock ($(date -u +%H:%M:%S))"
+    flock "$lock" env STORM_CHUNK_RUN="$from:$to" "$source/scripts/storm.sh" "$runs" "$seed"
+  else
+    run_chunk "$from" "$to"
+    stop_storm_wine
+  fi
+  [[ $to == "$last" ]] || summarise | sed 's/^/    so far: /' || true
+done
+
+# --- Report -------------------------------------------------------------
+
+summarise | tee "$work/summary.txt"
+status=${PIPESTATUS[0]}
+if [[ $status != 0 ]]; then
+  echo "storm: FAILED; each failing run is kept in $work/failures (what.txt says what went wrong), the runs in $log"
+  exit 1
+fi
+echo "storm: all $runs runs as expected (runs listed in $log)"
