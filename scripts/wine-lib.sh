@@ -180,7 +180,14 @@ wine_server_ready() {
   wine_server_running && return 0
   wine_note "starting the wineserver"
   wine_logged 30 "$WINESERVER" -p || true
-  wine_server_running || wine_fail 98 "the wineserver of $prefix did not start"
+  # The server goes to the background at once and settles in its folder a
+  # moment later: wait for that, up to 20 s on a loaded machine.
+  local i
+  for ((i = 0; i < 200; i++)); do
+    wine_server_running && break
+    sleep 0.1
+  done
+  wine_server_running || wine_fail 98 "the wineserver of $prefix did not start within 20 s"
   wine_logged 120 "$WINE" wineboot ||
     wine_fail 98 "wineboot did not finish in $prefix (exit code $?)"
   wine_server_running || wine_fail 98 "the wineserver of $prefix ended while Wine's services started"
@@ -214,12 +221,12 @@ wine_other_users() {  # PID: prints the ids of the other runs that still use the
 }
 
 # Everything a program start needs, under the prefix's lock; the process PID
-# (default: this script) counts as a user of the prefix from then on.
-wine_ready() {  # [PID]
+# (none when empty) counts as a user of the prefix from then on.
+wine_ready() {  # PID
   wine_lock
   wine_display_ready
   wine_prefix_ready
   wine_server_ready
-  wine_user_add "${1:-$$}"
+  [[ -z $1 ]] || wine_user_add "$1"
   wine_unlock
 }

@@ -9,17 +9,18 @@
 #
 #   scripts/wine-ready.sh [--prefix=DIR] [--user=PID]
 #
-# The prefix defaults to $WINEPREFIX, else build/wineprefix. The process PID
-# (default: the caller) counts as a user of the prefix until it ends or calls
-# scripts/wine-stop.sh --user=PID; the server and the headless X server are
-# stopped by the last user's wine-stop.sh, never under another run's feet.
+# The prefix defaults to $WINEPREFIX, else build/wineprefix. With --user, the
+# process PID (a script that runs several programs) counts as a user of the
+# prefix until it ends or calls scripts/wine-stop.sh --user=PID; the server
+# and the headless X server are stopped by the last user's wine-stop.sh,
+# never under another run's feet.
 # Prints the DISPLAY that the prefix's programs use.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/wine-lib.sh"
 
 dir=${WINEPREFIX:-$here/../build/wineprefix}
-user=$PPID
+user=""
 while [[ $# -gt 0 ]]; do
   case $1 in
     --prefix=*) dir=${1#--prefix=} ;;

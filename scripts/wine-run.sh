@@ -26,7 +26,7 @@ if [[ ${1:-} == --prefix=* ]]; then
 fi
 [[ $# -ge 1 ]] || { echo "usage: scripts/wine-run.sh [--prefix=DIR] PROGRAM [ARGS...]" >&2; exit 2; }
 wine_use_prefix "$dir"
-wine_ready
+wine_ready $$
 trap 'wine_user_remove $$' EXIT
 
 if [[ -n $wine_caller_debug ]]; then
