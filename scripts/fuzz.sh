@@ -4,7 +4,9 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     default 30 s, target content
 #
 # Targets:
-#   content   record decoding, value texts and layout loading
+#   content   record decoding, value texts and layout loading; starts from
+#             fuzz/corpus/content: the inputs the harness writes as seeds
+#             (CFGPAGE_WRITE_SEEDS=DIR) and what long runs grew, merged
 #   tools     JSON records, record bytes as JSON, cfgsend's arguments and
 #             the utility's command line; starts from the inputs in
 #             fuzz/corpus/tools with the dictionary fuzz/tools.dict
@@ -37,12 +39,12 @@ for target in "${targets[@]}"; do
   cmake --build "$build" -j2 --target "${target}_fuzzer"
   mkdir -p "$corpus"
   seeds=()
-  if [[ $target == content && -z $(ls -A "$corpus") ]]; then
-    CFGPAGE_WRITE_SEEDS=$corpus "$fuzzer"
-  fi
   [[ -d $root/fuzz/corpus/$target ]] && seeds=("$root/fuzz/corpus/$target")
 
   echo "== fuzzing $target for ${seconds} s"
+  # A smaller quarantine for freed memory than AddressSanitizer's 256 MiB:
+  # with it the fuzzers run about twice as many inputs a second.
+  ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16} \
   "$fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 "${extra[@]}" \
     -artifact_prefix="$crashes/" -print_final_stats=1 "$corpus" "${seeds[@]}"
 done
