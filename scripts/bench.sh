@@ -8,13 +8,17 @@
 # Without a DISPLAY it runs on a headless X server with Wine managing its own
 # windows (see prepare_wine in e2e-lib.sh).
 #
-#   scripts/bench.sh [--tree DIR] [RUNS]     (default tree build/win64, 9 runs)
+# The utility comes from a tree of its own, built with its step timestamps
+# (preset win64-bench), whose medians the driver prints after the figures.
+#
+#   scripts/bench.sh [--tree DIR] [RUNS]     (default tree build/win64-bench, 9 runs)
 set -euo pipefail
 source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$source"
 
 . "$source/scripts/e2e-lib.sh"
-use_tree_option "$@"
+# The benchmark's own tree unless --tree names another.
+use_tree_option --tree "$source/build/win64-bench" "$@"
 [[ ${#args[@]} -le 1 && ${args[0]:-9} =~ ^[1-9][0-9]*$ ]] ||
   { echo "usage: scripts/bench.sh [--tree DIR] [RUNS]" >&2; exit 2; }
 runs=${args[0]:-9}
@@ -24,7 +28,7 @@ runs=${args[0]:-9}
 check_display
 scripts/cups-setup.sh PDF
 check_queue PDF
-cmake --preset win64 -B "$tree" >/dev/null
+cmake --preset win64-bench -B "$tree" >/dev/null
 cmake --build "$tree" -j"$(nproc)" --target cfgpage cfgpage-en bench_driver bench_floor baseline_window >/dev/null
 check_programs cfgpage.exe cfgpage-en.dll bench_driver.exe bench_floor.exe baseline_window.exe
 

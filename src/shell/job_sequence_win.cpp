@@ -10,6 +10,7 @@
 #include "resource_ids.h"
 #include "shell/main_window_win.h"
 #include "shell/scoped_win.h"
+#include "shell/step_marks_win.h"
 
 enum { kWaitTextLimit = 144 };
 
@@ -39,10 +40,12 @@ static bool takeRecord(PageJob &job, LPARAM copyData)
 
 LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
 {
+    markStep("record-received");
     // One record per run: a second one that arrives during the job (through
     // the confirm dialog's modal loop) must not disturb it.
     if (state.jobStarted != 0 || state.job == nullptr || !takeRecord(*state.job, copyData))
         return 0;
+    markStep("record-decoded");
     state.jobStarted = 1;
     PageJob &job = *state.job;
     HWND window = state.window;
@@ -52,9 +55,12 @@ LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
                               job.texts, IDS_WAIT_TEXT, kWaitTextLimit};
     HWND waitDialog = CreateDialogParamA(state.module, MAKEINTRESOURCEA(IDD_WAIT), window,
                                          waitDialogProc, reinterpret_cast<LPARAM>(&wait));
+    markStep("wait-dialog-created");
     EnableWindow(window, FALSE);
     loadLayoutTable(job);
+    markStep("layout-loaded");
     buildPageContent(job);
+    markStep("content-built");
 
     // The first preview, drawn directly: paints are still white until pageReady.
     {
@@ -62,11 +68,13 @@ LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
         if (dc.get() != nullptr)
             drawScreenPageOnDevice(dc.get(), job, state.preview());
     }
+    markStep("preview-drawn");
 
     EnableWindow(window, TRUE);
     if (waitDialog != nullptr)
         DestroyWindow(waitDialog);
     state.pageReady = 1;
+    markStep("wait-dialog-destroyed");
 
     PrintSession session;
     session.owner = window;
@@ -74,10 +82,12 @@ LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
     session.screenWidth = state.screenWidth;
     session.screenHeight = state.screenHeight;
     runPrintJob(job, session);
+    markStep("print-job-returned");
 
     // Its destroy message posts the quit message; the run ends after this
     // handler has returned.
     DestroyWindow(window);
+    markStep("window-destroyed");
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "shell/job_sequence_win.h"
 #include "shell/paper_region.h"
 #include "shell/scoped_win.h"
+#include "shell/step_marks_win.h"
 #include "shell/window_geometry.h"
 
 enum { kCaptionLimit = 128 };
@@ -21,7 +22,9 @@ ATOM registerMainWindowClass(HINSTANCE instance, HMODULE resourceModule)
     windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512) /* arrow */);
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     windowClass.lpszClassName = kMainWindowClass;
-    return RegisterClassA(&windowClass);
+    const ATOM registered = RegisterClassA(&windowClass);
+    markStep("class-registered");
+    return registered;
 }
 
 int32_t createMainWindow(HINSTANCE instance, int showCommand, MainWindowState &state)
@@ -87,6 +90,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     switch (message) {
     case WM_CREATE:
         publishWindow(window);
+        markStep("window-published");
         if (state->job != nullptr)
             state->job->metricPaper = isMetricLocale();
         return 0;

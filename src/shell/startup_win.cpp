@@ -5,6 +5,7 @@
 #include "shell/main_window_win.h"
 #include "shell/module_texts_win.h"
 #include "shell/scoped_win.h"
+#include "shell/step_marks_win.h"
 #include "shell/system_characters_win.h"
 
 HMODULE loadResourceModule(const char *path)
@@ -14,6 +15,7 @@ HMODULE loadResourceModule(const char *path)
 
 int runUtility(HINSTANCE instance, const char *commandLine, int showCommand)
 {
+    markStep("entry");
     // The job of this run: filled from the command line here, from the user's
     // country when the window is created, and from the record when it comes.
     PageJob job;
@@ -26,6 +28,7 @@ int runUtility(HINSTANCE instance, const char *commandLine, int showCommand)
         MessageBoxA(nullptr, "Load resource error!", "Configuration Page Error", MB_OK);
         return 0;
     }
+    markStep("module-loaded");
     const ModuleTexts texts(module.get(), job.characters);
     job.texts = &texts;
 
@@ -35,11 +38,14 @@ int runUtility(HINSTANCE instance, const char *commandLine, int showCommand)
     if (registerMainWindowClass(instance, module.get()) == 0 ||
         createMainWindow(instance, showCommand, window) == 0)
         return 0;
+    markStep("window-shown");
 
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+    markStep("loop-ended");
+    writeStepMarks();
     return 0;  // the quit message always carries 0
 }

@@ -16,7 +16,10 @@
 //   peak working set
 // One untimed round comes first; then RUNS rounds, each running the three in
 // turn so that all see the same load. Prints the median of each figure and
-// the ratios of the utility's medians to the stand-ins'.
+// the ratios of the utility's medians to the stand-ins'. A utility built with
+// CFGPAGE_BENCH_TIMESTAMPS writes its step times to the file that the
+// environment variable of that name gives (set here for every program); the
+// medians of those steps follow.
 #include <windows.h>
 
 #include <psapi.h>
@@ -25,6 +28,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -64,9 +68,46 @@ double peakWorkingSet(HANDLE process)
     return static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
 }
 
+// A step the utility marked: its name, and the times of each run (since the
+// start for steps before the record was sent, since the send after).
+struct Step {
+    std::string name;
+    bool afterSend;
+    std::vector<double> at, took;
+};
+
 struct Figures {
     std::vector<double> published, confirmUp, sendReturned, peakMiB;
+    std::vector<Step> steps;
 };
+
+std::string marksFile()
+{
+    char folder[MAX_PATH] = "";
+    GetTempPathA(sizeof folder, folder);
+    return std::string(folder) + "cfgpage-bench-steps.txt";
+}
+
+// Adds the steps of one run from the marks file, if the program wrote one.
+void readSteps(const std::string &path, double started, double sent, Figures *figures)
+{
+    std::ifstream file(path);
+    std::string name;
+    double at = 0, previous = started;
+    while (file >> name >> at) {
+        Step *step = nullptr;
+        for (Step &known : figures->steps)
+            if (known.name == name)
+                step = &known;
+        if (step == nullptr) {
+            figures->steps.push_back({name, at >= sent, {}, {}});
+            step = &figures->steps.back();
+        }
+        step->at.push_back(at - (step->afterSend ? sent : started));
+        step->took.push_back(at - std::max(previous, step->afterSend ? sent : started));
+        previous = at;
+    }
+}
 
 struct Program {
     const char *name;
@@ -127,6 +168,9 @@ bool runOnce(Program &program, const std::string &commandLine, uint8_t *record, 
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
+    const std::string marks = marksFile();
+    DeleteFileA(marks.c_str());
+    SetEnvironmentVariableA("CFGPAGE_BENCH_TIMESTAMPS", marks.c_str());
     const double started = now();
     if (!CreateProcessA(program.path.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &process)) {
@@ -200,6 +244,7 @@ bool runOnce(Program &program, const std::string &commandLine, uint8_t *record, 
         figures->confirmUp.push_back(answerer.confirmAt - sent);
     figures->sendReturned.push_back(returned - sent);
     figures->peakMiB.push_back(peak);
+    readSteps(marks, started, sent, figures);
     return true;
 }
 
@@ -272,5 +317,17 @@ int main(int argc, char **argv)
     puts("(floor: the same manifest, resource module, window, fonts, number of texts and\n"
          " confirm dialog as the utility, without its own work; one-window program: shows\n"
          " a window and ends on the record)");
+
+    putchar('\n');
+    if (u.steps.empty()) {
+        puts("no step times: the utility was not built with CFGPAGE_BENCH_TIMESTAMPS");
+        return 0;
+    }
+    printf("the utility's steps, median of %-3d runs   %14s %10s\n", runs, "at", "step took");
+    for (const Step &step : u.steps)
+        printf("  %-38s %s %7.1f ms %7.1f ms\n", step.name.c_str(),
+               step.afterSend ? "sent +" : "start +", median(step.at), median(step.took));
+    printf("  %-38s %s %7.1f ms\n", "(driver) confirm dialog seen", "sent +", median(u.confirmUp));
+    printf("  %-38s %s %7.1f ms\n", "(driver) send returned", "sent +", median(u.sendReturned));
     return 0;
 }
