@@ -1,7 +1,13 @@
 // The utility as the sending process sees it: started with a command line,
 // found through the rendezvous value, and driven through its window.
+#include <windows.h>
+
+#include <psapi.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -80,6 +86,26 @@ BOOL CALLBACK findText(HWND child, LPARAM data)
         return FALSE;
     }
     return TRUE;
+}
+
+// The file names of the modules loaded in `process`, in lower case.
+std::vector<std::string> loadedModules(HANDLE process)
+{
+    HMODULE modules[256];
+    DWORD bytes = 0;
+    std::vector<std::string> names;
+    if (!EnumProcessModules(process, modules, sizeof modules, &bytes))
+        return names;
+    for (DWORD i = 0; i < bytes / sizeof modules[0] && i < 256; ++i) {
+        char name[MAX_PATH] = {};
+        if (GetModuleBaseNameA(process, modules[i], name, sizeof name) == 0)
+            continue;
+        std::string lower = name;
+        for (char &c : lower)
+            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        names.push_back(lower);
+    }
+    return names;
 }
 
 std::string moduleCaption()
@@ -204,6 +230,22 @@ TEST_F(UtilityTest, ClosingBeforeARecordLeavesTheKey)
     DWORD value = 0;
     ASSERT_TRUE(readDword(HKEY_CURRENT_USER, kRendezvousKeyPath, kRendezvousValueName, &value));
     EXPECT_EQ(value, static_cast<DWORD>(reinterpret_cast<UINT_PTR>(window)));
+}
+
+// The spooler is loaded only once the page is to be printed: waiting for the
+// record, and a run that ends at the question, go without it.
+TEST_F(UtilityTest, LoadsNoSpoolerWhileWaitingForTheRecord)
+{
+    HWND window = startWithModule();
+    ASSERT_NE(window, nullptr);
+    const std::vector<std::string> modules = loadedModules(utility_.info.hProcess);
+    auto loaded = [&](const char *name) {
+        return std::find(modules.begin(), modules.end(), name) != modules.end();
+    };
+    ASSERT_TRUE(loaded("user32.dll")) << "the utility's modules could not be listed";
+    EXPECT_FALSE(loaded("winspool.drv"));
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(utility_.waitForExit(), 0);
 }
 
 // A module that cannot be loaded shows the start-up box and nothing else.
