@@ -29,8 +29,10 @@ check_display
 scripts/cups-setup.sh PDF
 check_queue PDF
 cmake --preset win64-bench -B "$tree" >/dev/null
-cmake --build "$tree" -j"$(nproc)" --target cfgpage cfgpage-en bench_driver bench_floor baseline_window >/dev/null
-check_programs cfgpage.exe cfgpage-en.dll bench_driver.exe bench_floor.exe baseline_window.exe
+cmake --build "$tree" -j"$(nproc)" --target cfgpage cfgpage-en bench_driver bench_floor bench_floor_wait \
+  baseline_window >/dev/null
+check_programs cfgpage.exe cfgpage-en.dll bench_driver.exe bench_floor.exe bench_floor_wait.exe \
+  baseline_window.exe
 
 stop_wine() { scripts/wine-stop.sh --user=$$ "$prefix"; }
 trap stop_wine EXIT
@@ -42,4 +44,5 @@ echo "wine:    $(/usr/lib/wine/wine64 --version 2>/dev/null || echo unknown)"
 echo
 wine_run bench_driver.exe "$runs" "$(windows_path "$bin/cfgpage.exe")" \
   "PDF;$(windows_path "$bin/cfgpage-en.dll");0" "$(windows_path "$source/examples/full.json")" \
-  "$(windows_path "$bin/baseline_window.exe")" "$(windows_path "$bin/bench_floor.exe")"
+  "$(windows_path "$bin/baseline_window.exe")" "$(windows_path "$bin/bench_floor.exe")" \
+  "$(windows_path "$bin/bench_floor_wait.exe")"

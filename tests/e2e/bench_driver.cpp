@@ -248,20 +248,21 @@ bool runOnce(Program &program, const std::string &commandLine, uint8_t *record, 
     return true;
 }
 
-void row(const char *what, const char *unit, double utility, double floor, double baseline)
+// One figure of every program, then the utility's ratio to each stand-in's.
+void row(const char *what, const char *unit, const std::vector<double> &values)
 {
-    printf("%-36s", what);
-    for (double value : {utility, floor, baseline}) {
+    printf("%-34s", what);
+    for (double value : values) {
         if (value > 0)
-            printf(" %8.1f %-3s", value, unit);
+            printf(" %7.1f %-3s", value, unit);
         else
-            printf(" %12s", "-");
+            printf(" %11s", "-");
     }
-    for (double value : {floor, baseline}) {
-        if (value > 0)
-            printf(" %7.2f", utility / value);
+    for (size_t i = 1; i < values.size(); ++i) {
+        if (values[i] > 0)
+            printf(" %6.2f", values[0] / values[i]);
         else
-            printf(" %7s", "-");
+            printf(" %6s", "-");
     }
     putchar('\n');
 }
@@ -270,8 +271,9 @@ void row(const char *what, const char *unit, double utility, double floor, doubl
 
 int main(int argc, char **argv)
 {
-    if (argc != 7) {
-        fputs("usage: bench_driver RUNS UTILITY COMMAND_LINE RECORD BASELINE FLOOR\n", stderr);
+    if (argc != 7 && argc != 8) {
+        fputs("usage: bench_driver RUNS UTILITY COMMAND_LINE RECORD BASELINE FLOOR [FLOOR_WAIT]\n",
+              stderr);
         return 2;
     }
     const int runs = atoi(argv[1]);
@@ -282,11 +284,13 @@ int main(int argc, char **argv)
         fprintf(stderr, "bench_driver: %s\n", runs < 1 ? "RUNS must be 1 or more" : error.c_str());
         return 2;
     }
-    Program programs[] = {
-        {"utility", argv[2], true, {}},
-        {"floor", argv[6], true, {}},
-        {"one-window program", argv[5], false, {}},
-    };
+    // The utility first, then the stand-ins, in the columns' order.
+    std::vector<Program> programs;
+    programs.push_back({"utility", argv[2], true, {}});
+    programs.push_back({"floor", argv[6], true, {}});
+    if (argc == 8)
+        programs.push_back({"floor+wait", argv[7], true, {}});
+    programs.push_back({"one-window", argv[5], false, {}});
 
     // One untimed round first, so that every timed run starts warm; then the
     // programs in turn, round after round.
@@ -305,19 +309,32 @@ int main(int argc, char **argv)
         }
     }
 
-    const Figures &u = programs[0].figures, &f = programs[1].figures, &b = programs[2].figures;
-    printf("median of %-3d runs each               %12s %12s %12s %7s %7s\n", runs, "utility",
-           "floor", "one-window", "u/floor", "u/one-w");
-    row("start -> window published", "ms", median(u.published), median(f.published),
-        median(b.published));
-    row("record sent -> confirm dialog up", "ms", median(u.confirmUp), median(f.confirmUp), 0);
-    row("record sent -> send returned (no)", "ms", median(u.sendReturned), median(f.sendReturned),
-        median(b.sendReturned));
-    row("peak working set", "MiB", median(u.peakMiB), median(f.peakMiB), median(b.peakMiB));
+    printf("median of %-3d runs each          ", runs);
+    for (const Program &program : programs)
+        printf(" %11s", program.name);
+    for (size_t i = 1; i < programs.size(); ++i)
+        printf(" %6s", ("u/" + std::string(programs[i].name).substr(0, 4)).c_str());
+    putchar('\n');
+    const struct {
+        const char *what, *unit;
+        std::vector<double> Figures::*figure;
+    } rows[] = {
+        {"start -> window published", "ms", &Figures::published},
+        {"record sent -> confirm dialog up", "ms", &Figures::confirmUp},
+        {"record sent -> send returned (no)", "ms", &Figures::sendReturned},
+        {"peak working set", "MiB", &Figures::peakMiB},
+    };
+    for (const auto &r : rows) {
+        std::vector<double> values;
+        for (const Program &program : programs)
+            values.push_back(median(program.figures.*r.figure));
+        row(r.what, r.unit, values);
+    }
     puts("(floor: the same manifest, resource module, window, fonts, number of texts and\n"
-         " confirm dialog as the utility, without its own work; one-window program: shows\n"
-         " a window and ends on the record)");
+         " confirm dialog as the utility, without its own work; floor+wait: the same with\n"
+         " the utility's wait dialog; one-window: shows a window and ends on the record)");
 
+    const Figures &u = programs[0].figures;
     putchar('\n');
     if (u.steps.empty()) {
         puts("no step times: the utility was not built with CFGPAGE_BENCH_TIMESTAMPS");

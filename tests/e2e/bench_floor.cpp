@@ -17,6 +17,10 @@
 // dialog of the module modally, with the caption and question set from the
 // module's strings, and ends as the utility does: the dialog's answer ends
 // the dialog, the window is destroyed and the send returns.
+//
+// Built with FLOOR_WAIT_DIALOG (bench_floor_wait) it also shows the module's
+// wait dialog, as the utility does, from before the page is drawn until after:
+// the system's cost of that dialog, apart from the rest.
 #include <windows.h>
 
 #include <cstring>
@@ -104,6 +108,17 @@ void setDialogText(HWND dialog, int control, UINT id)
         SetDlgItemTextA(dialog, control, text);
 }
 
+#ifdef FLOOR_WAIT_DIALOG
+INT_PTR CALLBACK waitProc(HWND dialog, UINT message, WPARAM, LPARAM)
+{
+    if (message != WM_INITDIALOG)
+        return FALSE;
+    setDialogText(dialog, 0, IDS_CAPTION);
+    setDialogText(dialog, IDC_MESSAGE, IDS_WAIT_TEXT);
+    return TRUE;
+}
+#endif
+
 INT_PTR CALLBACK confirmProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_INITDIALOG) {
@@ -134,9 +149,16 @@ LRESULT CALLBACK floorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_COPYDATA: {
         if (pageDrawn)
             return 0;
+#ifdef FLOOR_WAIT_DIALOG
+        HWND wait = CreateDialogParamA(module, MAKEINTRESOURCEA(IDD_WAIT), window, waitProc, 0);
+#endif
         HDC dc = GetDC(window);
         drawPage(window, dc);
         ReleaseDC(window, dc);
+#ifdef FLOOR_WAIT_DIALOG
+        if (wait != nullptr)
+            DestroyWindow(wait);
+#endif
         pageDrawn = true;
         DialogBoxParamA(module, MAKEINTRESOURCEA(IDD_CONFIRM), window, confirmProc, 0);
         DestroyWindow(window);
