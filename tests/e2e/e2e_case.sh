@@ -9,6 +9,10 @@
 #   print-letter      user's country 1: the same on Letter
 #   print-german      the German resource module on A4: its texts in place,
 #                     umlauts and sharp s printed as themselves
+#   print-japanese    the Japanese resource module under a Japanese locale
+#                     (code page 932, country 81) on A4, with a record whose
+#                     device name and network name are cut at their fields:
+#                     read back by OCR, every Japanese text whole
 #   decline           the print question answered no: nothing printed
 #   refusals          records without data or too short are ignored, so is a
 #                     record during the job; the proper record prints once
@@ -25,6 +29,8 @@ tree=$(cd "$2" && pwd)
 source=$(cd "$3" && pwd)
 here=$source/tests/e2e
 prefix=$tree/wineprefix
+# The Japanese case has a prefix of its own (see below), ended with the case.
+[[ $case_name != print-japanese ]] || prefix=$tree/wineprefix-ja
 bin=$tree/bin
 out=$tree/pictures
 queue=PDF
@@ -55,11 +61,31 @@ prepare_wine
 
 module=$(windows_path "$bin/cfgpage-en.dll")
 language=en
+record=$(windows_path "$source/examples/full.json")
 if [[ $case_name == print-german ]]; then
   module=$(windows_path "$bin/cfgpage-de.dll")
   language=de
+elif [[ $case_name == print-japanese ]]; then
+  # Wine takes the ANSI code page from the locale: 932 for Japanese.
+  locale -a 2>/dev/null | grep -qix 'ja_JP\.utf8' || {
+    echo "FAILED: the locale ja_JP.UTF-8 is missing; scripts/setup.sh generates it"; exit 1; }
+  export LC_ALL=ja_JP.UTF-8
+  # The page asks for "Arial" in the default character set; on a Japanese
+  # system a font that has the characters is drawn. The test prefix's Arial is
+  # Liberation Sans, which Wine takes whatever the character set and which has
+  # no Japanese, so the page would show code page 932 bytes as Western
+  # letters. This case's prefix has no such stand-in: Wine then picks a font
+  # of the Japanese character set (IPA Gothic), as Windows does.
+  "$source/scripts/wine-run.sh" --prefix="$prefix" reg delete \
+    'HKCU\Software\Wine\Fonts\Replacements' /f </dev/null >/dev/null 2>&1 || true
+  module=$(windows_path "$bin/cfgpage-ja.dll")
+  language=ja
+  # The record's texts in code page 932, as a Japanese sender writes them.
+  wine_run cfgrecord.exe --code-page 932 encode "$(windows_path "$here/japanese.json")" \
+    "$(windows_path "$out/$case_name.bin")" ||
+    { echo "FAILED: cfgrecord.exe could not encode $here/japanese.json"; exit 1; }
+  record=$(windows_path "$out/$case_name.bin")
 fi
-record=$(windows_path "$source/examples/full.json")
 utility=$(windows_path "$bin/cfgpage.exe")
 
 saved_country=""
@@ -67,6 +93,7 @@ temporary=""
 clean_up() {
   [[ -n $saved_country ]] && wine_run e2e_probe.exe country "$saved_country" || true
   [[ -n $temporary ]] && rm -rf -- "$temporary" || true
+  [[ $case_name != print-japanese ]] || "$source/scripts/wine-stop.sh" "$prefix" || true
 }
 trap clean_up EXIT
 
@@ -168,6 +195,33 @@ check_german_letters() {  # WORDS_HTML
   check "no mojibake on the page" bash -c '! grep -q -e "Ã" -e "Â" -e "�" <<<"$1"' _ "$words"
 }
 
+# The Japanese page read back by OCR: the printed page embeds its font
+# without a Unicode map, so pdftotext cannot read these glyphs. Headings and
+# labels of the module that OCR reads reliably, and the record's texts as the
+# page holds them: the device name (34 bytes) in the model text of 31, and the
+# network name of 32 bytes in its row of 31, each cut before the character
+# that would not fit.
+japanese_words=(
+  構成ページ 現在のプリンタ設定 全般 給紙元と用紙サイズ 保存ファイル
+  IPアドレス ホスト名 リンク速度
+  総務部三階東側複合機第二号機受 営業部共用印刷機二階西側窓際左
+)
+
+check_japanese_texts() {  # PDF
+  local text word
+  pdftoppm -r 300 -gray -png -singlefile "$1" "$out/$case_name.300dpi"
+  if ! tesseract "$out/$case_name.300dpi.png" "$out/$case_name.ocr" -l jpn >/dev/null 2>&1; then
+    check "tesseract reads the page (tesseract-ocr-jpn from scripts/setup.sh)" false
+    return
+  fi
+  # OCR puts spaces between Japanese characters; they are not on the page.
+  text=$(tr -d ' \t' <"$out/$case_name.ocr.txt")
+  for word in "${japanese_words[@]}"; do
+    check "\"$word\" read back whole" grep -qF -- "$word" <<<"$text"
+  done
+  echo "OCR of the page: $out/$case_name.ocr.txt"
+}
+
 # Checks the one-page PDF of a printed case and turns it into a picture.
 check_printed_page() {  # PDF PAPER(A4|Letter)
   local pdf=$1 paper=$2 info size
@@ -182,9 +236,13 @@ check_printed_page() {  # PDF PAPER(A4|Letter)
     Letter) check "Letter portrait (612 x 792 pt)" awk -v s="$size" 'BEGIN { split(s, p, " ");
           exit !(p[1] > 610 && p[1] < 614 && p[2] > 790 && p[2] < 794) }' ;;
   esac
-  pdftotext -bbox "$pdf" "$out/$case_name.words.html"
-  check "texts in their places" awk -f "$here/check_page.awk" <(page_texts) "$out/$case_name.words.html"
-  [[ $language != de ]] || check_german_letters "$out/$case_name.words.html"
+  if [[ $language == ja ]]; then
+    check_japanese_texts "$pdf"
+  else
+    pdftotext -bbox "$pdf" "$out/$case_name.words.html"
+    check "texts in their places" awk -f "$here/check_page.awk" <(page_texts) "$out/$case_name.words.html"
+    [[ $language != de ]] || check_german_letters "$out/$case_name.words.html"
+  fi
   pdftoppm -r 60 -png -singlefile "$pdf" "$out/$case_name"
   echo "picture of the page: $out/$case_name.png"
 }
@@ -288,6 +346,7 @@ case $case_name in
   print-a4) run_print_case 49 A4 ;;
   print-letter) run_print_case 1 Letter ;;
   print-german) run_print_case 49 A4 cfgsend ;;
+  print-japanese) run_print_case 81 A4 ;;
   package) run_package_case ;;
   decline)
     before_jobs=$(last_job_id "$queue")
