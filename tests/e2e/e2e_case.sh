@@ -75,7 +75,9 @@ elif [[ $case_name == print-japanese ]]; then
   # Liberation Sans, which Wine takes whatever the character set and which has
   # no Japanese, so the page would show code page 932 bytes as Western
   # letters. This case's prefix has no such stand-in: Wine then picks a font
-  # of the Japanese character set (IPA Gothic), as Windows does.
+  # of the Japanese character set (IPA Gothic), as Windows does. The stand-in
+  # comes back when the case ends, for the prefix's readiness check.
+  replacements_removed=1
   "$source/scripts/wine-run.sh" --prefix="$prefix" reg delete \
     'HKCU\Software\Wine\Fonts\Replacements' /f </dev/null >/dev/null 2>&1 || true
   module=$(windows_path "$bin/cfgpage-ja.dll")
@@ -93,7 +95,15 @@ temporary=""
 clean_up() {
   [[ -n $saved_country ]] && wine_run e2e_probe.exe country "$saved_country" || true
   [[ -n $temporary ]] && rm -rf -- "$temporary" || true
-  [[ $case_name != print-japanese ]] || "$source/scripts/wine-stop.sh" "$prefix" || true
+  if [[ -n ${replacements_removed:-} ]]; then
+    local face
+    for face in "Arial=Liberation Sans" "Arial Bold=Liberation Sans Bold"; do
+      "$source/scripts/wine-run.sh" --prefix="$prefix" reg add \
+        'HKCU\Software\Wine\Fonts\Replacements' /v "${face%%=*}" /d "${face#*=}" /f \
+        </dev/null >/dev/null 2>&1 || true
+    done
+  fi
+  [[ $case_name != print-japanese ]] || "$source/scripts/wine-stop.sh" --user=$$ "$prefix" || true
 }
 trap clean_up EXIT
 
