@@ -211,7 +211,8 @@ std::vector<uint8_t> seed(int8_t variant, uint8_t netFlags, bool layout)
 
 void writeSeeds(const char *dir)
 {
-    const std::vector<uint8_t> seeds[] = {seed(0, 0x81, true), seed(4, 0x02, true), seed(3, 0x83, false)};
+    const std::vector<uint8_t> seeds[] = {seed(0, 0x81, true), seed(4, 0x02, true),
+                                          seed(3, 0x83, false)};
     int index = 0;
     for (const std::vector<uint8_t> &input : seeds) {
         const std::string path = std::string(dir) + "/seed-" + std::to_string(index++);
@@ -243,14 +244,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const size_t recordSize = size < kStatusRecordSize ? size : kStatusRecordSize;
     std::vector<uint8_t> block(data, data + recordSize);
     StatusRecord record;
-    const bool decoded = decodeStatusRecord(block.empty() ? nullptr : block.data(), block.size(), &record);
+    const bool decoded =
+        decodeStatusRecord(block.empty() ? nullptr : block.data(), block.size(), &record);
     check(decoded == (recordSize == kStatusRecordSize), "short record accepted");
     if (!decoded) {
         block.resize(kStatusRecordSize, 0);
         check(decodeStatusRecord(block.data(), block.size(), &record), "padded record refused");
     }
-    check(boundedLength(record.deviceName, sizeof record.deviceName) < sizeof record.deviceName, "deviceName");
-    check(boundedLength(record.netNameText, sizeof record.netNameText) < sizeof record.netNameText, "netNameText");
+    check(boundedLength(record.deviceName, sizeof record.deviceName) < sizeof record.deviceName,
+          "deviceName");
+    check(boundedLength(record.netNameText, sizeof record.netNameText) < sizeof record.netNameText,
+          "netNameText");
     const int listed = listedFileCount(record);
     check(listed >= 0 && listed <= static_cast<int>(kFileEntryCount), "file count");
 

@@ -72,7 +72,8 @@ void loadLayoutTable(PageJob &job)
         row.labelId = numbers[1];
         loadResourceString(job.texts, static_cast<unsigned>(row.labelId), row.label, kLabelSize);
 
-        int32_t *const rest[6] = {&row.param3, &row.x, &row.y, &row.align, &row.param7, &row.param8};
+        int32_t *const rest[6] = {&row.param3, &row.x,      &row.y,
+                                  &row.align,  &row.param7, &row.param8};
         for (int k = 0; k < 6; ++k) {
             if (count < k + 3)
                 return;

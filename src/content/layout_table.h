@@ -21,7 +21,7 @@ struct LayoutRow {
     int32_t param3;
     int32_t x;
     int32_t y;
-    int32_t align;   // 0 centred, 2 right, anything else left
+    int32_t align;  // 0 centred, 2 right, anything else left
     int32_t param7;
     int32_t param8;
     char label[kLabelSize];

@@ -22,8 +22,8 @@ static void loadPageText(const PageJob &job, char (&out)[N], unsigned id)
 // first: always 15 characters of digits, spaces and dots.
 static void formatAddress(const uint8_t address[4], char *out)
 {
-    const FormatArg args[4] = {numberArg(address[3]), numberArg(address[2]),
-                               numberArg(address[1]), numberArg(address[0])};
+    const FormatArg args[4] = {numberArg(address[3]), numberArg(address[2]), numberArg(address[1]),
+                               numberArg(address[0])};
     formatText(out, kRowValueSize, "%3d.%3d.%3d.%3d", args, 4, CharacterRule());
 }
 
@@ -73,7 +73,7 @@ bool buildPageContent(PageJob &job)
 
     padHeading(job, 4);
     for (int tray = 1; tray <= 4; ++tray)
-        formatPaperValue(job, tray, rowValue(4 + tray));       // rows 5 to 8
+        formatPaperValue(job, tray, rowValue(4 + tray));  // rows 5 to 8
     padHeading(job, 9);
     formatPaperValue(job, 5, rowValue(10));
     padHeading(job, 11);

@@ -3,8 +3,8 @@
 #pragma once
 
 enum {
-    kPageStringLimit = 128,   // limit for page texts and heading labels
-    kHeadingWidth = 31,       // heading labels are padded with spaces to this
+    kPageStringLimit = 128,  // limit for page texts and heading labels
+    kHeadingWidth = 31,      // heading labels are padded with spaces to this
 };
 
 // The page texts, each zero-terminated within its own capacity. A text longer

@@ -14,8 +14,8 @@ enum : size_t {
 };
 
 struct FileEntry {
-    char name[65];   // the 64-byte field up to its NUL, cut at the field's end
-    uint8_t kind;    // 0 to 12; anything above ends the list
+    char name[65];  // the 64-byte field up to its NUL, cut at the field's end
+    uint8_t kind;   // 0 to 12; anything above ends the list
 };
 
 // Decoded record. Every text is terminated; a text whose NUL is missing is cut
@@ -61,7 +61,10 @@ void encodeStatusRecord(const StatusRecord &record, uint8_t out[kStatusRecordSiz
 
 // Kinds 0 to 12 name a file's contents; any higher kind ends the file list.
 enum : uint8_t { kLastFileKind = 12 };
-inline bool endsFileList(uint8_t kind) { return kind > kLastFileKind; }
+inline bool endsFileList(uint8_t kind)
+{
+    return kind > kLastFileKind;
+}
 
 // Entries of the file list: 0 when `flags` bit 0 is clear, else the entries
 // before the first whose kind ends the list, at most ten.

@@ -42,7 +42,7 @@ struct Spec {
     size_t width = 0;
     bool hasPrecision = false;
     size_t precision = 0;
-    char size = 0;        // 'l', 'h' or 0
+    char size = 0;  // 'l', 'h' or 0
     char conversion = 0;
 };
 
@@ -88,11 +88,14 @@ bool readSpec(const char *&p, Spec &spec)
     if (*p == 'l' || *p == 'h')
         spec.size = *p++;
     switch (*p) {
-    case 'd': case 'i': case 'u': case 'x': case 'X': case 'c': case 's':
-        spec.conversion = *p++;
-        return true;
-    default:
-        return false;  // unknown conversion, or the format's end
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'c':
+    case 's': spec.conversion = *p++; return true;
+    default: return false;  // unknown conversion, or the format's end
     }
 }
 

@@ -14,8 +14,14 @@ struct FormatArg {
     const char *text;
 };
 
-inline FormatArg numberArg(int64_t n) { return FormatArg{FormatArg::Number, n, nullptr}; }
-inline FormatArg textArg(const char *s) { return FormatArg{FormatArg::Text, 0, s}; }
+inline FormatArg numberArg(int64_t n)
+{
+    return FormatArg{FormatArg::Number, n, nullptr};
+}
+inline FormatArg textArg(const char *s)
+{
+    return FormatArg{FormatArg::Text, 0, s};
+}
 
 // Fills `format` with `args` into `out` (capacity `cap` bytes, terminator
 // included); the result is cut to cap - 1 bytes, or one less where the cut

@@ -11,9 +11,11 @@ enum : size_t { kValueTextSize = 32 };  // at most 31 characters and the termina
 // All read the record through job.statusRecord (no record gives the empty
 // text) and write a terminated text of at most 31 characters into `out`
 // (kValueTextSize bytes).
-void formatPaperValue(const PageJob &job, int selector, char *out);  // 1-4 trays, 5 further source, 11/12 custom dimensions
-void formatTrayState(const PageJob &job, int selector, char *out);   // 0-3 rows 15-18, 4-7 rows 20-23
-void formatFlagState(const PageJob &job, int bit, char *out);        // flags bit 3 (row 25) or 2 (row 26)
+void formatPaperValue(const PageJob &job, int selector,
+                      char *out);  // 1-4 trays, 5 further source, 11/12 custom dimensions
+void formatTrayState(const PageJob &job, int selector,
+                     char *out);                               // 0-3 rows 15-18, 4-7 rows 20-23
+void formatFlagState(const PageJob &job, int bit, char *out);  // flags bit 3 (row 25) or 2 (row 26)
 void formatOptionA(const PageJob &job, char *out);
 void formatOptionB(const PageJob &job, char *out);
 // 1 sets job.networkShown from bit 7 of the record's netFlags; 2 the speed.

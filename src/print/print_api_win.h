@@ -12,8 +12,8 @@ struct PageJob;
 
 struct PrintApi {
     BOOL(WINAPI *openPrinter)(LPSTR name, LPHANDLE printer, LPPRINTER_DEFAULTSA defaults);
-    LONG(WINAPI *documentProperties)(HWND window, HANDLE printer, LPSTR deviceName,
-                                     PDEVMODEA output, PDEVMODEA input, DWORD mode);
+    LONG(WINAPI *documentProperties)
+    (HWND window, HANDLE printer, LPSTR deviceName, PDEVMODEA output, PDEVMODEA input, DWORD mode);
     BOOL(WINAPI *closePrinter)(HANDLE printer);
     HGLOBAL(WINAPI *globalAlloc)(UINT flags, SIZE_T bytes);
     LPVOID(WINAPI *globalLock)(HGLOBAL memory);

@@ -150,7 +150,7 @@ void printOnPrinter(char *name, const char *comparisonName, const PageJob &job,
         return;
     // Never less than the public part, which is written below.
     SettingsMemory memory(static_cast<SIZE_T>(size) < sizeof(DEVMODEA) ? sizeof(DEVMODEA)
-                                                                        : static_cast<SIZE_T>(size));
+                                                                       : static_cast<SIZE_T>(size));
     if (!memory.allocated())
         return;
     DEVMODEA *settings = memory.lock();
@@ -158,8 +158,8 @@ void printOnPrinter(char *name, const char *comparisonName, const PageJob &job,
         printer.close();  // the printer goes before its memory
         return;
     }
-    LONG read = printApi.documentProperties(nullptr, printer.get(), name, settings, nullptr,
-                                            DM_OUT_BUFFER);
+    LONG read =
+        printApi.documentProperties(nullptr, printer.get(), name, settings, nullptr, DM_OUT_BUFFER);
     printer.close();
     if (read == IDOK)
         printWithSettings(settings, name, comparisonName, job, session);
@@ -194,8 +194,8 @@ void reportPrintError(const TextSource *texts, int startResult)
 void printPage(const PageJob &job, PrintSession &session)
 {
     const DialogSetup confirm = {DialogSetup::nearRightEdge, session.screenWidth,
-                                 session.screenHeight, job.texts, IDS_CONFIRM_TEXT,
-                                 kDialogTextLimit};
+                                 session.screenHeight,       job.texts,
+                                 IDS_CONFIRM_TEXT,           kDialogTextLimit};
     INT_PTR answer = DialogBoxParamA(session.module, MAKEINTRESOURCEA(IDD_CONFIRM), session.owner,
                                      confirmDialogProc, reinterpret_cast<LPARAM>(&confirm));
     // 0 is the user's no. A dialog that cannot be shown at all (-1) does not
@@ -203,8 +203,9 @@ void printPage(const PageJob &job, PrintSession &session)
     if (answer == 0)
         return;
 
-    const DialogSetup printing = {DialogSetup::centred, session.screenWidth, session.screenHeight,
-                                  job.texts, IDS_PRINTING_TEXT, kDialogTextLimit};
+    const DialogSetup printing = {DialogSetup::centred, session.screenWidth,
+                                  session.screenHeight, job.texts,
+                                  IDS_PRINTING_TEXT,    kDialogTextLimit};
     session.printingDialog =
         CreateDialogParamA(session.module, MAKEINTRESOURCEA(IDD_PRINTING), session.owner,
                            printingDialogProc, reinterpret_cast<LPARAM>(&printing));

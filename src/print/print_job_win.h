@@ -15,7 +15,7 @@ struct PrintSession {
     HWND owner = nullptr;      // the main window: owns the dialogs, its Close command greyed
     HMODULE module = nullptr;  // the resource module, whose dialog templates are shown
     int16_t screenWidth = 0, screenHeight = 0;  // where the dialogs are placed
-    HWND printingDialog = nullptr;  // the modeless printing dialog while a page prints
+    HWND printingDialog = nullptr;              // the modeless printing dialog while a page prints
 };
 
 // Greys the owner's Close command, runs printPage, enables Close again.

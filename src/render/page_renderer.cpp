@@ -195,18 +195,12 @@ int bodyFontGroup(int16_t screenWidth)
 }  // namespace
 
 const BodyFontRule bodyFontTable[kBodyFontTableSize] = {
-    {1024, 621, 8, 5, 500, kPageFace},
-    {1024, 459, 16, 6, 600, kPageFace},
-    {1024, 1, 12, 5, 400, kPageFace},
-    {0, 0, 0, 0, 0, nullptr},
-    {800, 443, 6, 4, 500, kPageFace},
-    {800, 393, 10, 5, 600, kPageFace},
-    {800, 1, 10, 3, 400, kPageFace},
-    {0, 0, 0, 0, 0, nullptr},
-    {640, 436, 10, 3, 500, kPageFace},
-    {640, 371, 10, 5, 600, kPageFace},
-    {640, 1, 10, 3, 400, kPageFace},
-    {0, 0, 0, 0, 0, nullptr},
+    {1024, 621, 8, 5, 500, kPageFace}, {1024, 459, 16, 6, 600, kPageFace},
+    {1024, 1, 12, 5, 400, kPageFace},  {0, 0, 0, 0, 0, nullptr},
+    {800, 443, 6, 4, 500, kPageFace},  {800, 393, 10, 5, 600, kPageFace},
+    {800, 1, 10, 3, 400, kPageFace},   {0, 0, 0, 0, 0, nullptr},
+    {640, 436, 10, 3, 500, kPageFace}, {640, 371, 10, 5, 600, kPageFace},
+    {640, 1, 10, 3, 400, kPageFace},   {0, 0, 0, 0, 0, nullptr},
 };
 
 PageScale pageScale(int surfaceWidth, int surfaceHeight)
@@ -293,11 +287,7 @@ void drawPrinterPage(PageSurface &surface, const PageJob &job)
     const PageScale scale = pageScale(width, height);
 
     const PageFonts fonts = {
-        0, 0, 0,
-        kPageFace,
-        fontUnits(scaleGridY(scale, 6)),
-        fontUnits(scaleGridX(scale, 4)),
-        400,
+        0, 0, 0, kPageFace, fontUnits(scaleGridY(scale, 6)), fontUnits(scaleGridX(scale, 4)), 400,
     };
     drawPageWith(surface, job, scale, fonts);
 }

@@ -22,10 +22,10 @@ int16_t scaleGridY(const PageScale &scale, int32_t gy);
 
 // One entry of the screen body-font table.
 struct BodyFontRule {
-    int16_t screenClass;       // 0 ends a group
-    int16_t fromWindowWidth;   // the entry applies from this window width up
-    uint16_t heightUnits;      // grid units, scaled by scaleY
-    uint16_t charWidth;        // device units, not scaled
+    int16_t screenClass;      // 0 ends a group
+    int16_t fromWindowWidth;  // the entry applies from this window width up
+    uint16_t heightUnits;     // grid units, scaled by scaleY
+    uint16_t charWidth;       // device units, not scaled
     uint16_t weight;
     const char *face;
 };

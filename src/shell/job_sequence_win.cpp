@@ -51,8 +51,9 @@ LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
     HWND window = state.window;
 
     // Preparing: from here to the preview no message is dispatched.
-    const DialogSetup wait = {DialogSetup::centred, state.screenWidth, state.screenHeight,
-                              job.texts, IDS_WAIT_TEXT, kWaitTextLimit};
+    const DialogSetup wait = {DialogSetup::centred, state.screenWidth,
+                              state.screenHeight,   job.texts,
+                              IDS_WAIT_TEXT,        kWaitTextLimit};
     HWND waitDialog = CreateDialogParamA(state.module, MAKEINTRESOURCEA(IDD_WAIT), window,
                                          waitDialogProc, reinterpret_cast<LPARAM>(&wait));
     markStep("wait-dialog-created");

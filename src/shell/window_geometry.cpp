@@ -17,11 +17,14 @@ WindowGeometry computeWindowGeometry(int16_t screenWidth, int16_t screenHeight)
     return g;
 }
 
-static int32_t smaller(int32_t a, int32_t b) { return a < b ? a : b; }
+static int32_t smaller(int32_t a, int32_t b)
+{
+    return a < b ? a : b;
+}
 
 SizeCorrection applyMinimumSize(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                                int16_t screenWidth, int16_t screenHeight,
-                                int16_t minWidth, int16_t minHeight)
+                                int16_t screenWidth, int16_t screenHeight, int16_t minWidth,
+                                int16_t minHeight)
 {
     SizeCorrection c;
     c.width = static_cast<int16_t>(right - left);

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 struct WindowGeometry {
-    int16_t width, height;         // outer size at creation
-    int16_t minWidth, minHeight;   // smallest outer size kept by the size rule
-    int32_t left, top;             // centred on the screen; negative when larger
+    int16_t width, height;        // outer size at creation
+    int16_t minWidth, minHeight;  // smallest outer size kept by the size rule
+    int32_t left, top;            // centred on the screen; negative when larger
 };
 
 // Sizes from the screen width, the minimums, the clamp to a screen lower than
@@ -25,5 +25,5 @@ struct SizeCorrection {
 // (signed compares); when either was raised, the window moves to the smaller
 // of its own edge and the screen size minus the minimum size.
 SizeCorrection applyMinimumSize(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                                int16_t screenWidth, int16_t screenHeight,
-                                int16_t minWidth, int16_t minHeight);
+                                int16_t screenWidth, int16_t screenHeight, int16_t minWidth,
+                                int16_t minHeight);

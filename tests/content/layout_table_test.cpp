@@ -85,10 +85,10 @@ TEST(ParseRowNumbers, SpacesAndCommasSeparateAndNothingElse)
         {"1,2,3", {1, 2, 3}},
         {"1 2 3", {1, 2, 3}},
         {" ,1,, ,  2 ,", {1, 2}},
-        {"1\t2 3", {1, 3}},    // a tab is part of the token
-        {"\t7,\n8", {7, 8}},   // white space before the digits is skipped
+        {"1\t2 3", {1, 3}},   // a tab is part of the token
+        {"\t7,\n8", {7, 8}},  // white space before the digits is skipped
         {"1\t ,5", {1, 5}},
-        {"\t ,5", {0, 5}},     // a lone tab is a token without digits
+        {"\t ,5", {0, 5}},  // a lone tab is a token without digits
         {"a,b2,-,+4x", {0, 0, 0, 4}},
         {"5,+5,05,-1", {5, 5, 5, -1}},
         {"1 2 3 4 5 6 7 8 9 10", {1, 2, 3, 4, 5, 6, 7, 8}},
@@ -184,8 +184,8 @@ TEST_F(LayoutTest, ModelVariantsSkipRowsWithoutReadingThem)
         int32_t variant;
         std::set<int> skipped;
     } cases[] = {
-        {0, {}}, {1, {}}, {2, {}}, {6, {}}, {-4, {}},
-        {3, {8, 18, 23}}, {5, {8, 18, 23}}, {4, {7, 8, 17, 18, 22, 23}},
+        {0, {}},  {1, {}},          {2, {}},          {6, {}},
+        {-4, {}}, {3, {8, 18, 23}}, {5, {8, 18, 23}}, {4, {7, 8, 17, 18, 22, 23}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "variant " << c.variant);

@@ -20,12 +20,8 @@ TEST_F(ResourceTextTest, ReadsWithinTheLimitAndAlwaysTerminates)
         const char *text;
         int count;
     } cases[] = {
-        {10, 30, "abcdef", 6},
-        {10, 7, "abcdef", 6},
-        {10, 6, "abcde", 5},
-        {10, 1, "", 0},
-        {11, 2, "x", 1},
-        {12, 30, "", 0},  // missing
+        {10, 30, "abcdef", 6}, {10, 7, "abcdef", 6}, {10, 6, "abcde", 5},
+        {10, 1, "", 0},        {11, 2, "x", 1},      {12, 30, "", 0},  // missing
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "id " << c.id << " limit " << c.limit);

@@ -53,16 +53,28 @@ Bytes fullRecord()
     putText(b, 16, "Device");
     putText(b, 76, "Row text");
     b[96] = 5;
-    b[97] = 9; b[98] = 137; b[99] = 0; b[100] = 255;
+    b[97] = 9;
+    b[98] = 137;
+    b[99] = 0;
+    b[100] = 255;
     b[101] = 14;
     putLe32(b, 102, 0xA5A5A5A5);  // reserved
     b[106] = 0x5A;
     b[107] = 0x84;
     b[108] = 0x1F;
     b[109] = 3;
-    b[110] = 4; b[111] = 3; b[112] = 2; b[113] = 1;
-    b[114] = 10; b[115] = 20; b[116] = 30; b[117] = 40;
-    b[118] = 255; b[119] = 0; b[120] = 1; b[121] = 192;
+    b[110] = 4;
+    b[111] = 3;
+    b[112] = 2;
+    b[113] = 1;
+    b[114] = 10;
+    b[115] = 20;
+    b[116] = 30;
+    b[117] = 40;
+    b[118] = 255;
+    b[119] = 0;
+    b[120] = 1;
+    b[121] = 192;
     putText(b, 122, "NetId");
     b[140] = 0x83;
     b[141] = 0x77;  // reserved
@@ -262,7 +274,8 @@ TEST(StatusRecord, NeverTouchesReservedBytesOrAFileListThatIsNotThere)
 
     Bytes endsEarly = b;
     putFile(endsEarly, 1, "gone", 13);  // entry 1 ends the list: only its kind is read
-    decodeWithPoisoned(endsEarly, kFilesOffset + kFileEntrySize, kFilesOffset + kFileEntrySize + 64);
+    decodeWithPoisoned(endsEarly, kFilesOffset + kFileEntrySize,
+                       kFilesOffset + kFileEntrySize + 64);
     decodeWithPoisoned(endsEarly, kFilesOffset + 2 * kFileEntrySize, kStatusRecordSize);
 #else
     GTEST_SKIP() << "needs AddressSanitizer";

@@ -10,7 +10,8 @@
 
 namespace {
 
-std::string fill(const char *format, std::vector<FormatArg> args, size_t cap = 64, bool *ok = nullptr)
+std::string fill(const char *format, std::vector<FormatArg> args, size_t cap = 64,
+                 bool *ok = nullptr)
 {
     std::vector<char> out(cap + 1, '#');
     bool filled = formatText(out.data(), cap, format, args.data(), args.size(), CharacterRule());
@@ -35,24 +36,37 @@ TEST(FormatText, FillsConversionsLikeTheSystemFormatter)
         {"%u", {numberArg(0x100000005LL)}, "5"},
         {"%x/%X", {numberArg(0xBEEF), numberArg(0xBEEF)}, "beef/BEEF"},
         {"%#x %#X %#x", {numberArg(255), numberArg(255), numberArg(0)}, "0xff 0XFF 0x0"},
-        {"[%#5x][%#06x][%#.4x][%-#5x]", {numberArg(255), numberArg(255), numberArg(255), numberArg(255)},
+        {"[%#5x][%#06x][%#.4x][%-#5x]",
+         {numberArg(255), numberArg(255), numberArg(255), numberArg(255)},
          "[   0xff][0x0000ff][0x00ff][0xff   ]"},
-        {"%hd %hu %hx", {numberArg(65535), numberArg(65541), numberArg(0x12345)}, "65535 65541 12345"},
+        {"%hd %hu %hx",
+         {numberArg(65535), numberArg(65541), numberArg(0x12345)},
+         "65535 65541 12345"},
         {"%ld %lu %lx", {numberArg(-7), numberArg(-2), numberArg(-1)}, "-7 4294967294 ffffffff"},
-        {"[%5d][%-5d][%05d][%-05d]", {numberArg(42), numberArg(42), numberArg(42), numberArg(42)},
+        {"[%5d][%-5d][%05d][%-05d]",
+         {numberArg(42), numberArg(42), numberArg(42), numberArg(42)},
          "[   42][42   ][00042][42   ]"},
         {"[%05d][%-5d]", {numberArg(-42), numberArg(-42)}, "[-0042][-42  ]"},
         // The precision is a minimum length counting the sign.
-        {"[%.3d][%.3d][%6.3d][%.2d][%.4d]", {numberArg(7), numberArg(-7), numberArg(-7), numberArg(-123), numberArg(-12)},
+        {"[%.3d][%.3d][%6.3d][%.2d][%.4d]",
+         {numberArg(7), numberArg(-7), numberArg(-7), numberArg(-123), numberArg(-12)},
          "[007][-07][   -07][-123][-012]"},
-        {"[%06.3d][%05.4d][%08.3x][%.5x][%.3u]", {numberArg(-7), numberArg(-12), numberArg(10), numberArg(255), numberArg(7)},
+        {"[%06.3d][%05.4d][%08.3x][%.5x][%.3u]",
+         {numberArg(-7), numberArg(-12), numberArg(10), numberArg(255), numberArg(7)},
          "[-00007][-0012][0000000a][000ff][007]"},
-        {"[%.0d][%.0x][%1d][%003d]", {numberArg(5), numberArg(0), numberArg(0), numberArg(4)}, "[5][0][0][004]"},
-        {"%3d.%3d.%3d.%3d", {numberArg(1), numberArg(22), numberArg(255), numberArg(0)}, "  1. 22.255.  0"},
+        {"[%.0d][%.0x][%1d][%003d]",
+         {numberArg(5), numberArg(0), numberArg(0), numberArg(4)},
+         "[5][0][0][004]"},
+        {"%3d.%3d.%3d.%3d",
+         {numberArg(1), numberArg(22), numberArg(255), numberArg(0)},
+         "  1. 22.255.  0"},
         {"%d.%02d in", {numberArg(8), numberArg(5)}, "8.05 in"},
-        {"%c%3c%-3c%03c|", {numberArg('A'), numberArg('b'), numberArg(0x143), numberArg('z')}, "A  bC    z|"},
+        {"%c%3c%-3c%03c|",
+         {numberArg('A'), numberArg('b'), numberArg(0x143), numberArg('z')},
+         "A  bC    z|"},
         {"<%s><%.2s><%5s><%-5s><%hs><%03s>",
-         {textArg("abc"), textArg("abc"), textArg("abc"), textArg("abc"), textArg("x"), textArg("a")},
+         {textArg("abc"), textArg("abc"), textArg("abc"), textArg("abc"), textArg("x"),
+          textArg("a")},
          "<abc><ab><  abc><abc  ><x><  a>"},
         {"<%.0s>", {textArg("abc")}, "<abc>"},  // a precision of 0 sets no limit
         {"<%s>", {textArg(nullptr)}, "<(null)>"},

@@ -55,9 +55,18 @@ TEST_F(ValueFormatTest, PaperCodesGiveTheirWordAndSuffix)
         uint8_t code;
         const char *text;
     } cases[] = {
-        {0, "w6526"},     {255, "w6440"},     {128, "(LE)"},      {127, "(SE)"},
-        {2, "(SE)"},      {14, "w6561(SE)"},  {142, "w6561(LE)"}, {9, "w6539(SE)"},
-        {137, "w6539(LE)"}, {1, "w6534(SE)"}, {15, "w6543(SE)"},  {16, "w6545(SE)"},
+        {0, "w6526"},
+        {255, "w6440"},
+        {128, "(LE)"},
+        {127, "(SE)"},
+        {2, "(SE)"},
+        {14, "w6561(SE)"},
+        {142, "w6561(LE)"},
+        {9, "w6539(SE)"},
+        {137, "w6539(LE)"},
+        {1, "w6534(SE)"},
+        {15, "w6543(SE)"},
+        {16, "w6545(SE)"},
         {93 + 128, "w6558(LE)"},
     };
     for (const Case &c : cases) {
@@ -109,7 +118,7 @@ TEST_F(ValueFormatTest, CustomDimensionsInMillimetresAndInches)
         {32300, "32|3 mm", "1|27 in"},
         {999, "0|9 mm", "0|3 in"},
         {0, "0|0 mm", "0|0 in"},
-        {65541000, "5|0 mm", "2580|35 in"},           // whole number taken modulo 65536
+        {65541000, "5|0 mm", "2580|35 in"},          // whole number taken modulo 65536
         {4294967295u, "35127|2 mm", "38021|20 in"},  // the product needs 64 bits
     };
     for (const Case &c : cases) {
@@ -135,16 +144,29 @@ TEST_F(ValueFormatTest, TrayStatesReadTheirBitsInOppositeSenses)
         const char *rows20to23[4];
     } cases[] = {
         // Tray 3 is absent throughout.
-        {0xFF, kFlagTrayStates, {"w6507", "w6507", "w6526", "w6507"}, {"w6506", "w6506", "w6526", "w6506"}},
-        {0x00, kFlagTrayStates, {"w6506", "w6506", "w6526", "w6506"}, {"w6507", "w6507", "w6526", "w6507"}},
+        {0xFF,
+         kFlagTrayStates,
+         {"w6507", "w6507", "w6526", "w6507"},
+         {"w6506", "w6506", "w6526", "w6506"}},
+        {0x00,
+         kFlagTrayStates,
+         {"w6506", "w6506", "w6526", "w6506"},
+         {"w6507", "w6507", "w6526", "w6507"}},
         {0xFF, 0, {"w6507", "w6507", "w6526", "w6507"}, {"w6507", "w6507", "w6526", "w6507"}},
-        {0x22, kFlagTrayStates, {"w6506", "w6507", "w6526", "w6506"}, {"w6507", "w6506", "w6526", "w6507"}},
-        {0x81, kFlagTrayStates, {"w6507", "w6506", "w6526", "w6506"}, {"w6507", "w6507", "w6526", "w6506"}},
+        {0x22,
+         kFlagTrayStates,
+         {"w6506", "w6507", "w6526", "w6506"},
+         {"w6507", "w6506", "w6526", "w6507"}},
+        {0x81,
+         kFlagTrayStates,
+         {"w6507", "w6506", "w6526", "w6506"},
+         {"w6507", "w6507", "w6526", "w6506"}},
     };
     const uint8_t trays[4] = {1, 2, 0, 4};
     std::memcpy(record.trayPaper, trays, 4);
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "trayFlags " << int(c.trayFlags) << " flags " << int(c.flags));
+        SCOPED_TRACE(testing::Message()
+                     << "trayFlags " << int(c.trayFlags) << " flags " << int(c.flags));
         record.trayFlags = c.trayFlags;
         record.flags = c.flags;
         for (int tray = 0; tray < 4; ++tray) {
@@ -170,8 +192,8 @@ TEST_F(ValueFormatTest, FlagAndOptionTexts)
         const char *text;
     } optionA[] = {{4, "w6507"}, {0, "w6507"}, {128, "A0"}, {129, "A1"}, {130, "A5"},
                    {131, "A10"}, {132, "A15"}, {133, "A0"}, {255, "A0"}},
-      optionB[] = {{0, "B10"}, {1, "B15"}, {2, "B20"}, {3, "B25"}, {4, "B60"},
-                   {5, "B0"}, {128, "B0"}, {255, "B0"}};
+      optionB[] = {{0, "B10"}, {1, "B15"}, {2, "B20"},  {3, "B25"},
+                   {4, "B60"}, {5, "B0"},  {128, "B0"}, {255, "B0"}};
     for (const Case &c : optionA) {
         record.optionByteA = c.value;
         formatOptionA(job, out);
@@ -229,7 +251,7 @@ TEST_F(ValueFormatTest, CapacityInWholeUnits)
 
 TEST_F(ValueFormatTest, FileKinds)
 {
-    const char *texts[13] = {"a84", "a85", "b91", "b92", "w6516", "w6517", "w6518",
+    const char *texts[13] = {"a84",   "a85",   "b91",   "b92",   "w6516", "w6517", "w6518",
                              "w6519", "w6520", "w6521", "w6522", "w6523", "w6524"};
     job.statusRecord = nullptr;  // needs nothing of the record
     for (int kind = 0; kind <= 12; ++kind) {
@@ -250,8 +272,8 @@ TEST_F(ValueFormatTest, FileKinds)
 TEST_F(ValueFormatTest, OverlongTextsAreCutToTheirLimits)
 {
     const std::string long40(40, 'x');
-    strings[6539] = long40;          // a word: 29 characters, then its suffix
-    strings[IDS_NONE] = long40;      // a word alone: 29 characters
+    strings[6539] = long40;                        // a word: 29 characters, then its suffix
+    strings[IDS_NONE] = long40;                    // a word alone: 29 characters
     strings[IDS_MM_FORMAT] = "%u.%u millimetres";  // 14 characters of it count
     strings[IDS_INCH_FORMAT] = "%u.%02u inches and more";
     strings[IDS_CAPACITY_FORMAT] = "%u %u";

@@ -80,8 +80,8 @@ std::string moduleString(HMODULE module, UINT id)
     if (length <= 0)
         return std::string();
     char text[2048] = "";
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, text, sizeof text, nullptr,
-                                         nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, wide, length, text, sizeof text, nullptr, nullptr);
     return std::string(text, size > 0 ? size : 0);
 }
 
@@ -147,7 +147,8 @@ int image(int argc, char **argv)
     const ULONGLONG limit = GetTickCount64() + static_cast<ULONGLONG>(atoi(argv[2])) * 1000;
     for (;; Sleep(kPollMs)) {
         if (HWND window = namedWindow()) {
-            HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processOf(window));
+            HANDLE process =
+                OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processOf(window));
             if (process == nullptr)
                 return fail("the window's process cannot be opened");
             char path[MAX_PATH] = "";
@@ -297,7 +298,8 @@ int main(int argc, char **argv)
     const std::string command = argv[1];
     if (command == "key") {
         HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, kRendezvousKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, kRendezvousKeyPath, 0, KEY_READ, &key) !=
+            ERROR_SUCCESS)
             return 1;
         RegCloseKey(key);
         return 0;

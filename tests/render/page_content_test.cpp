@@ -33,7 +33,10 @@ protected:
 
 TEST_F(PageContentTest, EachPageTextComesFromItsString)
 {
-    struct Case { const char *text; unsigned id; };
+    struct Case {
+        const char *text;
+        unsigned id;
+    };
     const Case cases[] = {
         {job.pageTexts.titleText, 6300},    {job.pageTexts.infoText1, 6425},
         {job.pageTexts.infoText2, 6426},    {job.pageTexts.infoText3, 6427},
@@ -53,7 +56,11 @@ TEST_F(PageContentTest, EachPageTextComesFromItsString)
 // terminator; a text that fits exactly is kept whole.
 TEST_F(PageContentTest, OverlongPageTextsAreCutToCapacity)
 {
-    struct Case { const char *text; size_t capacity; unsigned id; };
+    struct Case {
+        const char *text;
+        size_t capacity;
+        unsigned id;
+    };
     const Case cases[] = {
         {job.pageTexts.titleText, sizeof job.pageTexts.titleText, 6300},
         {job.pageTexts.infoText1, sizeof job.pageTexts.infoText1, 6425},
@@ -94,7 +101,10 @@ TEST_F(PageContentTest, ModelTextIsCutToCapacity)
 
 TEST_F(PageContentTest, DefaultSourceNamesTraysOneToFour)
 {
-    const struct { uint8_t source; const char *text; } cases[] = {
+    const struct {
+        uint8_t source;
+        const char *text;
+    } cases[] = {
         {2, "Tray 1"}, {3, "Tray 2"}, {5, "Tray 4"}, {0, ""}, {1, ""}, {6, ""}, {255, ""},
     };
     for (const auto &c : cases) {
@@ -107,7 +117,11 @@ TEST_F(PageContentTest, DefaultSourceNamesTraysOneToFour)
 TEST_F(PageContentTest, HeadingLabelsArePaddedTo31Characters)
 {
     const std::string ten = "Paper Size", thirty(30, 'h'), thirtyOne(31, 'h'), forty(40, 'h');
-    const struct { int row; const std::string *label; std::string expected; } cases[] = {
+    const struct {
+        int row;
+        const std::string *label;
+        std::string expected;
+    } cases[] = {
         {4, &ten, ten + std::string(21, ' ')},
         {9, &thirty, thirty + " "},
         {11, &thirtyOne, thirtyOne},
@@ -170,13 +184,32 @@ TEST_F(PageContentTest, RecordTextsInRows33To37)
 TEST_F(PageContentTest, FormattedRowsGetTheirValues)
 {
     build();
-    const struct { int row; const char *text; } cases[] = {
-        {5, "A4(SE)"},     {6, "A4(LE)"},   {7, "Letter(SE)"}, {8, "None"},
-        {10, "Envelope DL(SE)"},            {12, "210.0 mm"},  {13, "297.0 mm"},
-        {15, "Off"},       {16, "On"},      {17, "On"},        {18, "None"},
-        {20, "On"},        {21, "On"},      {22, "Off"},       {23, "None"},
-        {24, "10 sec"},    {25, "On"},      {26, "Off"},       {27, "20 min"},
-        {31, "Enabled"},   {32, "100 Mbps"}, {38, "64 MB"},
+    const struct {
+        int row;
+        const char *text;
+    } cases[] = {
+        {5, "A4(SE)"},
+        {6, "A4(LE)"},
+        {7, "Letter(SE)"},
+        {8, "None"},
+        {10, "Envelope DL(SE)"},
+        {12, "210.0 mm"},
+        {13, "297.0 mm"},
+        {15, "Off"},
+        {16, "On"},
+        {17, "On"},
+        {18, "None"},
+        {20, "On"},
+        {21, "On"},
+        {22, "Off"},
+        {23, "None"},
+        {24, "10 sec"},
+        {25, "On"},
+        {26, "Off"},
+        {27, "20 min"},
+        {31, "Enabled"},
+        {32, "100 Mbps"},
+        {38, "64 MB"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(value(c.row), c.text) << "row " << c.row;

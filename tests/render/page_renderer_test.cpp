@@ -88,11 +88,13 @@ std::vector<SurfaceCall> callsOf(const RecordingSurface &s, SurfaceCall::Op op)
 
 TEST(PageScaleTest, GridValuesMapByMultiplyingAndTruncating)
 {
-    const struct { int width, height, gx, gy, x, y; } cases[] = {
+    const struct {
+        int width, height, gx, gy, x, y;
+    } cases[] = {
         {640, 480, 610, 450, 610, 450},
         {640, 480, 20, 30, 20, 30},
-        {640, 496, 0, 30, 0, 30},      // 31 by exact arithmetic
-        {640, 496, 0, 450, 0, 464},    // 465 by exact arithmetic
+        {640, 496, 0, 30, 0, 30},    // 31 by exact arithmetic
+        {640, 496, 0, 450, 0, 464},  // 465 by exact arithmetic
         {2479, 3508, 610, 450, 2362, 3288},
         {1240, 1754, 4, 6, 7, 21},
         {100000, 100000, 610, 450, 32767, 32767},  // beyond 16 bits: held at the top
@@ -149,12 +151,17 @@ TEST_F(RendererTest, HeadingTextsAndTheirFonts)
     strcpy(job.pageTexts.sectionText3, "S3");
     strcpy(job.pageTexts.sectionText4, "S4");
     RecordingSurface s = printed();
-    const struct { const char *text; int x, y; unsigned align; int font; } cases[] = {
-        {"Title", 50, 45, kAlignLeft, 0},  {"Model", 550, 45, kAlignRight, 0},
-        {"I1", 55, 75, kAlignLeft, 1},     {"I2", 55, 100, kAlignLeft, 1},
-        {"I3", 55, 122, kAlignLeft, 1},    {"I4", 330, 122, kAlignLeft, 1},
-        {"S1", 70, 132, kAlignLeft, 2},    {"S2", 70, 289, kAlignLeft, 2},
-        {"S3", 70, 323, kAlignLeft, 2},    {"S4", 70, 345, kAlignLeft, 2},
+    const struct {
+        const char *text;
+        int x, y;
+        unsigned align;
+        int font;
+    } cases[] = {
+        {"Title", 50, 45, kAlignLeft, 0}, {"Model", 550, 45, kAlignRight, 0},
+        {"I1", 55, 75, kAlignLeft, 1},    {"I2", 55, 100, kAlignLeft, 1},
+        {"I3", 55, 122, kAlignLeft, 1},   {"I4", 330, 122, kAlignLeft, 1},
+        {"S1", 70, 132, kAlignLeft, 2},   {"S2", 70, 289, kAlignLeft, 2},
+        {"S3", 70, 323, kAlignLeft, 2},   {"S4", 70, 345, kAlignLeft, 2},
     };
     for (const auto &c : cases) {
         const DrawnText *t = s.find(c.text);
@@ -179,8 +186,13 @@ TEST_F(RendererTest, HeadingTextsAndTheirFonts)
 TEST_F(RendererTest, FontRequestsCarryTheFixedFields)
 {
     RecordingSurface s = printed(2479, 3508);
-    const struct { uint16_t height, width, weight; } expected[4] = {
-        {95, 0, 800}, {80, 0, 600}, {73, 0, 500}, {43, 15, 400},
+    const struct {
+        uint16_t height, width, weight;
+    } expected[4] = {
+        {95, 0, 800},
+        {80, 0, 600},
+        {73, 0, 500},
+        {43, 15, 400},
     };
     ASSERT_EQ(s.fonts().size(), 4u);
     for (int i = 0; i < 4; ++i) {
@@ -192,14 +204,20 @@ TEST_F(RendererTest, FontRequestsCarryTheFixedFields)
         EXPECT_EQ(f.charSet, kDefaultCharset);
         EXPECT_EQ(f.escapement | f.orientation, 0);
         EXPECT_EQ(f.italic | f.underline | f.strikeOut | f.outPrecision | f.clipPrecision |
-                      f.quality | f.pitchAndFamily, 0);
+                      f.quality | f.pitchAndFamily,
+                  0);
     }
 }
 
 TEST_F(RendererTest, ScreenHeadingWidthsFollowTheWindowWidth)
 {
-    const struct { int16_t window; uint16_t widths[3]; } cases[] = {
-        {640, {9, 8, 7}}, {641, {10, 10, 10}}, {639, {9, 8, 7}},
+    const struct {
+        int16_t window;
+        uint16_t widths[3];
+    } cases[] = {
+        {640, {9, 8, 7}},
+        {641, {10, 10, 10}},
+        {639, {9, 8, 7}},
     };
     for (const auto &c : cases) {
         preview.windowWidth = c.window;
@@ -236,16 +254,19 @@ TEST_F(RendererTest, OnlyForPrinterOneDrawsThePrinterPage)
 
 TEST_F(RendererTest, BodyFontGroupsAndBoundaries)
 {
-    const struct { int16_t screen, window; int entry; } cases[] = {
-        {1024, 621, 0}, {1024, 620, 1}, {1024, 459, 1}, {1024, 458, 2}, {1024, 1, 2},
-        {1280, 2000, 0},
-        {1023, 443, 4}, {1023, 442, 5}, {800, 393, 5}, {800, 392, 6},
-        {799, 436, 8}, {799, 435, 9}, {799, 371, 9}, {799, 370, 10}, {-1, 500, 8},
+    const struct {
+        int16_t screen, window;
+        int entry;
+    } cases[] = {
+        {1024, 621, 0},  {1024, 620, 1}, {1024, 459, 1}, {1024, 458, 2}, {1024, 1, 2},
+        {1280, 2000, 0}, {1023, 443, 4}, {1023, 442, 5}, {800, 393, 5},  {800, 392, 6},
+        {799, 436, 8},   {799, 435, 9},  {799, 371, 9},  {799, 370, 10}, {-1, 500, 8},
     };
     for (const auto &c : cases) {
         preview.screenWidth = c.screen;
         preview.windowWidth = c.window;
-        EXPECT_EQ(chooseBodyFont(preview.screenWidth, preview.windowWidth), &bodyFontTable[c.entry]) << c.screen << " / " << c.window;
+        EXPECT_EQ(chooseBodyFont(preview.screenWidth, preview.windowWidth), &bodyFontTable[c.entry])
+            << c.screen << " / " << c.window;
     }
 }
 
@@ -253,14 +274,20 @@ TEST_F(RendererTest, BodyFontGroupsAndBoundaries)
 // for the narrowest windows of its group.
 TEST_F(RendererTest, WindowWidthBelowOneUsesTheGroupsLastEntry)
 {
-    const struct { int16_t screen, window; int entry; } cases[] = {
-        {1024, 0, 2}, {900, -5, 6}, {640, -32768, 10},
+    const struct {
+        int16_t screen, window;
+        int entry;
+    } cases[] = {
+        {1024, 0, 2},
+        {900, -5, 6},
+        {640, -32768, 10},
     };
     for (const auto &c : cases) {
         preview.screenWidth = c.screen;
         preview.windowWidth = c.window;
         EXPECT_EQ(chooseBodyFont(preview.screenWidth, preview.windowWidth), nullptr);
-        EXPECT_EQ(screenBodyFont(preview.screenWidth, preview.windowWidth), &bodyFontTable[c.entry]);
+        EXPECT_EQ(screenBodyFont(preview.screenWidth, preview.windowWidth),
+                  &bodyFontTable[c.entry]);
     }
     preview.screenWidth = 1024;
     preview.windowWidth = 0;
@@ -275,8 +302,12 @@ TEST_F(RendererTest, BodyFontOfTheWideScreenExample)
     preview.screenWidth = 1280;
     preview.windowWidth = preview.initialWindowWidth = 900;
     preview.windowHeight = 650;
-    const struct { int16_t window; uint16_t height, width, weight; } cases[] = {
-        {900, 10, 5, 500}, {500, 21, 6, 600},
+    const struct {
+        int16_t window;
+        uint16_t height, width, weight;
+    } cases[] = {
+        {900, 10, 5, 500},
+        {500, 21, 6, 600},
     };
     for (const auto &c : cases) {
         preview.windowWidth = c.window;
@@ -358,11 +389,13 @@ TEST_F(RendererTest, ValueColumnAndAlignmentOfRows)
     setRow(8, 80, 190, -1, "L8", "V8");
     setRow(10, 80, 200, 0, "L10", "");
     RecordingSurface s = printed();
-    const struct { const char *label, *value; int x, valueX, y; unsigned align; } cases[] = {
-        {"L3", "V3", 300, 180, 150, kAlignLeft},
-        {"L5", "V5", 301, 420, 160, kAlignCenter},
-        {"L6", "V6", 80, 180, 170, kAlignRight},
-        {"L7", "V7", 80, 180, 180, kAlignLeft},
+    const struct {
+        const char *label, *value;
+        int x, valueX, y;
+        unsigned align;
+    } cases[] = {
+        {"L3", "V3", 300, 180, 150, kAlignLeft}, {"L5", "V5", 301, 420, 160, kAlignCenter},
+        {"L6", "V6", 80, 180, 170, kAlignRight}, {"L7", "V7", 80, 180, 180, kAlignLeft},
         {"L8", "V8", 80, 180, 190, kAlignLeft},
     };
     for (const auto &c : cases) {
@@ -467,9 +500,9 @@ TEST_F(RendererTest, FontsAreReleasedBeforeTheNextIsCreated)
         if (c.op == SurfaceCall::TextOut && (c.text == "ID" || c.text == "Duplex"))
             bodyOrder.push_back(c.op);
     }
-    const std::vector<SurfaceCall::Op> expectedOrder = {
-        SurfaceCall::TextColor, SurfaceCall::BkMode, SurfaceCall::TextOut,
-        SurfaceCall::MapMode, SurfaceCall::TextOut};
+    const std::vector<SurfaceCall::Op> expectedOrder = {SurfaceCall::TextColor, SurfaceCall::BkMode,
+                                                        SurfaceCall::TextOut, SurfaceCall::MapMode,
+                                                        SurfaceCall::TextOut};
     EXPECT_EQ(bodyOrder, expectedOrder);
 }
 
@@ -496,11 +529,18 @@ TEST_F(RendererTest, SamplePageDrawsEveryRowItLoads)
     prepareSamplePage(job, sampleTexts, sampleRecord);
     RecordingSurface s = screen();
     EXPECT_TRUE(s.protocolFaults().empty());
-    const struct { const char *text; int x, y; } landmarks[] = {
-        {"Configuration Page", 50, 45}, {"Model: QX-2400 Laser", 550, 45},
-        {"Tray 1", 180, 142},           {"192.168.  1. 20", 420, 142},
-        {"Letterhead.frm", 180, 362},   {"Macro 91", 420, 369},
-        {"64 MB", 180, 339},            {"Duplex", 80, 254},
+    const struct {
+        const char *text;
+        int x, y;
+    } landmarks[] = {
+        {"Configuration Page", 50, 45},
+        {"Model: QX-2400 Laser", 550, 45},
+        {"Tray 1", 180, 142},
+        {"192.168.  1. 20", 420, 142},
+        {"Letterhead.frm", 180, 362},
+        {"Macro 91", 420, 369},
+        {"64 MB", 180, 339},
+        {"Duplex", 80, 254},
     };
     for (const auto &l : landmarks) {
         const DrawnText *t = s.find(l.text);

@@ -9,14 +9,26 @@
 #include "render/page_surface.h"
 
 struct SurfaceCall {
-    enum Op { Fill, Caps, MoveTo, LineTo, CreateFont, Select, Delete, TextAlign, TextOut,
-              TextColor, BkMode, MapMode };
+    enum Op {
+        Fill,
+        Caps,
+        MoveTo,
+        LineTo,
+        CreateFont,
+        Select,
+        Delete,
+        TextAlign,
+        TextOut,
+        TextColor,
+        BkMode,
+        MapMode
+    };
     explicit SurfaceCall(Op o) : op(o) {}
 
     Op op;
-    int x = 0, y = 0;          // points; the value of a mode, alignment or colour in x
-    std::string text;          // TextOut
-    FontRequest font;          // CreateFont
+    int x = 0, y = 0;                // points; the value of a mode, alignment or colour in x
+    std::string text;                // TextOut
+    FontRequest font;                // CreateFont
     SurfaceObject object = nullptr;  // Fill (window), CreateFont (result), Select, Delete
 };
 
@@ -79,6 +91,6 @@ private:
     SurfaceObject selected_ = stockFont();
     unsigned align_ = kAlignLeft;
     uint32_t textColor_ = 0;
-    int bkMode_ = 2;   // opaque
+    int bkMode_ = 2;  // opaque
     int mapMode_ = kMapText;
 };

@@ -135,15 +135,22 @@ StatusRecord samplePageRecord()
     r.optionByteA = 0x83;
     r.flags = kFlagFileList | kFlagTrayStates | kFlagSettingRow25;
     r.optionByteB = 2;
-    const uint8_t ip[4] = {20, 1, 168, 192}, mask[4] = {0, 255, 255, 255}, gate[4] = {1, 1, 168, 192};
+    const uint8_t ip[4] = {20, 1, 168, 192}, mask[4] = {0, 255, 255, 255},
+                  gate[4] = {1, 1, 168, 192};
     memcpy(r.address1, ip, 4);
     memcpy(r.address2, mask, 4);
     memcpy(r.address3, gate, 4);
     copyText(r.netIdText, sizeof r.netIdText, "00:1B:2C:3D:4E:5F");
     r.netFlags = 0x81;
     copyText(r.netNameText, sizeof r.netNameText, "office-printer-2");
-    const struct { const char *name; uint8_t kind; } files[] = {
-        {"Letterhead.frm", 4}, {"Invoice.mac", 2}, {"Courier.fnt", 0}, {"Logo.ovl", 7},
+    const struct {
+        const char *name;
+        uint8_t kind;
+    } files[] = {
+        {"Letterhead.frm", 4},
+        {"Invoice.mac", 2},
+        {"Courier.fnt", 0},
+        {"Logo.ovl", 7},
     };
     for (size_t i = 0; i < kFileEntryCount; ++i)
         r.files[i].kind = 255;

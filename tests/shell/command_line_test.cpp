@@ -31,20 +31,20 @@ TEST_P(SplitTest, GivesPrinterModuleAndVariant)
     EXPECT_EQ(variant, c.variant);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, SplitTest, ::testing::Values(
-    SplitCase{"P;m.dll;4", "P", "m.dll", 4},
-    SplitCase{"P;;m.dll;3", "P", "m.dll", 3},        // an empty field vanishes
-    SplitCase{";P;m.dll", "P", "m.dll", 0},          // leading separator skipped
-    SplitCase{"My Printer; m.dll", "My Printer", " m.dll", 0},  // spaces kept
-    SplitCase{"P;m.dll; 5", "P", "m.dll", 5},
-    SplitCase{"P;m.dll;x", "P", "m.dll", 0},
-    SplitCase{"P;m.dll;-7;9", "P", "m.dll", -7},     // further tokens ignored
-    SplitCase{"P;m.dll", "P", "m.dll", 0},
-    SplitCase{"P", "P", "P", 0},                     // the loader gets the printer name
-    SplitCase{";;P;", "P", ";;P", 0},                // up to the end of token 1
-    SplitCase{";;;", "", ";;;", 0},
-    SplitCase{"", "", "", 0},
-    SplitCase{"Long printer name;a;2", "Long printer name", "a", 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SplitTest,
+    ::testing::Values(SplitCase{"P;m.dll;4", "P", "m.dll", 4},
+                      SplitCase{"P;;m.dll;3", "P", "m.dll", 3},  // an empty field vanishes
+                      SplitCase{";P;m.dll", "P", "m.dll", 0},    // leading separator skipped
+                      SplitCase{"My Printer; m.dll", "My Printer", " m.dll", 0},  // spaces kept
+                      SplitCase{"P;m.dll; 5", "P", "m.dll", 5},
+                      SplitCase{"P;m.dll;x", "P", "m.dll", 0},
+                      SplitCase{"P;m.dll;-7;9", "P", "m.dll", -7},  // further tokens ignored
+                      SplitCase{"P;m.dll", "P", "m.dll", 0},
+                      SplitCase{"P", "P", "P", 0},       // the loader gets the printer name
+                      SplitCase{";;P;", "P", ";;P", 0},  // up to the end of token 1
+                      SplitCase{";;;", "", ";;;", 0}, SplitCase{"", "", "", 0},
+                      SplitCase{"Long printer name;a;2", "Long printer name", "a", 2}));
 
 TEST(SplitTest, MissingTokensLeaveFieldsAlone)
 {

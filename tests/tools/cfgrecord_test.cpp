@@ -19,7 +19,8 @@ struct ToolRun {
     std::string out, err;
 };
 
-ToolRun cfgrecord(const std::string &arguments) {
+ToolRun cfgrecord(const std::string &arguments)
+{
     const fs::path out = workPath("stdout.txt"), err = workPath("stderr.txt");
     std::string command = std::string("'") + CFGRECORD_PATH + "' " + arguments + " >'" +
                           out.string() + "' 2>'" + err.string() + "'";
@@ -27,15 +28,23 @@ ToolRun cfgrecord(const std::string &arguments) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
 }
 
-std::string quoted(const fs::path &path) { return "'" + path.string() + "'"; }
+std::string quoted(const fs::path &path)
+{
+    return "'" + path.string() + "'";
+}
 
-ToolRun encode(const fs::path &in, const fs::path &out) {
+ToolRun encode(const fs::path &in, const fs::path &out)
+{
     return cfgrecord("encode " + quoted(in) + " " + quoted(out));
 }
 
-ToolRun decode(const fs::path &in) { return cfgrecord("decode " + quoted(in)); }
+ToolRun decode(const fs::path &in)
+{
+    return cfgrecord("decode " + quoted(in));
+}
 
-TEST(Cfgrecord, ExamplesSurviveEncodeAndDecode) {
+TEST(Cfgrecord, ExamplesSurviveEncodeAndDecode)
+{
     int seen = 0;
     for (const auto &entry : fs::directory_iterator(EXAMPLES_DIR)) {
         if (entry.path().extension() != ".json")
@@ -60,10 +69,11 @@ TEST(Cfgrecord, ExamplesSurviveEncodeAndDecode) {
     EXPECT_GT(seen, 0);
 }
 
-TEST(Cfgrecord, DecodeShowsTextsWithoutTheirNulInFull) {
+TEST(Cfgrecord, DecodeShowsTextsWithoutTheirNulInFull)
+{
     RawRecord raw;
-    raw.fill(16, 60, 'D');  // deviceName
-    raw.fill(76, 20, 'R');  // row37Text
+    raw.fill(16, 60, 'D');   // deviceName
+    raw.fill(76, 20, 'R');   // row37Text
     raw.fill(122, 18, 'I');  // netIdText
     raw.fill(142, 32, 'N');  // netNameText
     raw.file(0, std::string(64, 'F'), 3);
@@ -78,8 +88,8 @@ TEST(Cfgrecord, DecodeShowsTextsWithoutTheirNulInFull) {
     EXPECT_EQ(json["row37Text"], std::string(20, 'R'));
     EXPECT_EQ(json["netIdText"], std::string(18, 'I'));
     EXPECT_EQ(json["netNameText"], std::string(32, 'N'));
-    EXPECT_EQ(json["files"], Json::parse(R"([{"name": ")" + std::string(64, 'F') +
-                                          R"(", "kind": 3}])"));
+    EXPECT_EQ(json["files"],
+              Json::parse(R"([{"name": ")" + std::string(64, 'F') + R"(", "kind": 3}])"));
 
     // Such texts are beyond what encode writes.
     const fs::path json_path = workPath("unterminated.json");
@@ -89,7 +99,8 @@ TEST(Cfgrecord, DecodeShowsTextsWithoutTheirNulInFull) {
     EXPECT_EQ(again.err, "cfgrecord: deviceName: text of 60 characters exceeds the field's 59\n");
 }
 
-TEST(Cfgrecord, DecodeEncodeDecodeIsAFixedPoint) {
+TEST(Cfgrecord, DecodeEncodeDecodeIsAFixedPoint)
+{
     RawRecord raw;
     raw.fill(0, 4, 0xAA);    // reserved
     raw.fill(102, 4, 0xBB);  // reserved
@@ -116,7 +127,8 @@ TEST(Cfgrecord, DecodeEncodeDecodeIsAFixedPoint) {
     EXPECT_EQ(second.out, first.out);
 }
 
-TEST(Cfgrecord, BadRecordsAreRefusedByKeyAndNothingIsWritten) {
+TEST(Cfgrecord, BadRecordsAreRefusedByKeyAndNothingIsWritten)
+{
     auto files = [](int count) {
         std::string list;
         for (int i = 0; i < count; ++i)
@@ -157,8 +169,7 @@ TEST(Cfgrecord, BadRecordsAreRefusedByKeyAndNothingIsWritten) {
          R"(address3: "1.2.3.4.5" is not an address of four dotted parts 0 to 255)"},
         {R"({"address1": "1..3.4"})",
          R"(address1: "1..3.4" is not an address of four dotted parts 0 to 255)"},
-        {R"({"address1": 16909060})",
-         R"(address1: expected an address "a.b.c.d", got a number)"},
+        {R"({"address1": 16909060})", R"(address1: expected an address "a.b.c.d", got a number)"},
         {R"({"deviceName": ")" + std::string(60, 'x') + "\"}",
          "deviceName: text of 60 characters exceeds the field's 59"},
         {R"({"row37Text": ")" + std::string(21, 'x') + "\"}",
@@ -197,7 +208,8 @@ TEST(Cfgrecord, BadRecordsAreRefusedByKeyAndNothingIsWritten) {
     }
 }
 
-TEST(Cfgrecord, RefusedRecordLeavesAnExistingOutputAlone) {
+TEST(Cfgrecord, RefusedRecordLeavesAnExistingOutputAlone)
+{
     const fs::path in = workPath("refused.json"), out = workPath("existing.bin");
     writeFile(in, R"({"flags": 256})");
     writeFile(out, "keep me");
@@ -205,7 +217,8 @@ TEST(Cfgrecord, RefusedRecordLeavesAnExistingOutputAlone) {
     EXPECT_EQ(readFile(out), "keep me");
 }
 
-TEST(Cfgrecord, DecodeRefusesFilesThatAreNotOneRecord) {
+TEST(Cfgrecord, DecodeRefusesFilesThatAreNotOneRecord)
+{
     for (size_t size : {size_t{0}, kStatusRecordSize - 1, kStatusRecordSize + 1}) {
         SCOPED_TRACE(size);
         const fs::path bin = workPath("sized.bin");
@@ -221,7 +234,8 @@ TEST(Cfgrecord, DecodeRefusesFilesThatAreNotOneRecord) {
     EXPECT_NE(missing.err.find("no-such.bin: cannot be opened"), std::string::npos);
 }
 
-TEST(Cfgrecord, BadArgumentsShowTheUsage) {
+TEST(Cfgrecord, BadArgumentsShowTheUsage)
+{
     for (const char *arguments :
          {"", "encode only-in.json", "decode", "decode a b", "convert a b", "encode a b c",
           "--code-page", "--code-page 932", "--code-page 932 decode", "decode --code-page 932 a"}) {

@@ -10,7 +10,8 @@
 
 namespace {
 
-std::vector<uint8_t> encodeJson(const std::string &json) {
+std::vector<uint8_t> encodeJson(const std::string &json)
+{
     StatusRecord record;
     std::string error;
     EXPECT_TRUE(recordFromJson(json, &record, &error)) << error;
@@ -19,23 +20,27 @@ std::vector<uint8_t> encodeJson(const std::string &json) {
     return bytes;
 }
 
-StatusRecord decodeBytes(const std::vector<uint8_t> &bytes) {
+StatusRecord decodeBytes(const std::vector<uint8_t> &bytes)
+{
     StatusRecord record;
     decodeRecordBytes(bytes.data(), &record);
     return record;
 }
 
-std::vector<uint8_t> slice(const std::vector<uint8_t> &bytes, size_t offset, size_t count) {
+std::vector<uint8_t> slice(const std::vector<uint8_t> &bytes, size_t offset, size_t count)
+{
     return std::vector<uint8_t>(bytes.begin() + offset, bytes.begin() + offset + count);
 }
 
-TEST(RecordJson, LeftOutKeysMeanZeros) {
+TEST(RecordJson, LeftOutKeysMeanZeros)
+{
     EXPECT_EQ(encodeJson("{}"), std::vector<uint8_t>(kStatusRecordSize, 0));
 }
 
-TEST(RecordJson, AddressPartsRunFromTheFieldsLastByteToItsFirst) {
-    auto bytes = encodeJson(
-        R"({"address1": "1.2.3.4", "address2": "0.0.0.255", "address3": "255.0.0.0"})");
+TEST(RecordJson, AddressPartsRunFromTheFieldsLastByteToItsFirst)
+{
+    auto bytes =
+        encodeJson(R"({"address1": "1.2.3.4", "address2": "0.0.0.255", "address3": "255.0.0.0"})");
     EXPECT_EQ(slice(bytes, 110, 12),
               (std::vector<uint8_t>{4, 3, 2, 1, 255, 0, 0, 0, 0, 0, 0, 255}));
     StatusRecord record = decodeBytes(bytes);
@@ -44,7 +49,8 @@ TEST(RecordJson, AddressPartsRunFromTheFieldsLastByteToItsFirst) {
     EXPECT_NE(json.find(R"("address3": "255.0.0.0")"), std::string::npos) << json;
 }
 
-TEST(RecordJson, ShortFileListEndsWithKind255AndZeros) {
+TEST(RecordJson, ShortFileListEndsWithKind255AndZeros)
+{
     for (size_t given : {0u, 3u, 9u, 10u}) {
         SCOPED_TRACE(given);
         std::string files;
@@ -67,10 +73,12 @@ TEST(RecordJson, ShortFileListEndsWithKind255AndZeros) {
     }
 }
 
-TEST(RecordJson, FullWidthTextsFillTheirFieldsWithoutTouchingTheNext) {
+TEST(RecordJson, FullWidthTextsFillTheirFieldsWithoutTouchingTheNext)
+{
     const std::string row37(20, 'R'), netName(32, 'N');
-    auto bytes = encodeJson(R"({"row37Text": ")" + row37 + R"(", "defaultSource": 6, "netNameText": ")" +
-                            netName + R"(", "files": [{"name": "x", "kind": 2}]})");
+    auto bytes =
+        encodeJson(R"({"row37Text": ")" + row37 + R"(", "defaultSource": 6, "netNameText": ")" +
+                   netName + R"(", "files": [{"name": "x", "kind": 2}]})");
     EXPECT_EQ(slice(bytes, 76, 20), std::vector<uint8_t>(20, 'R'));
     EXPECT_EQ(bytes[96], 6);
     EXPECT_EQ(slice(bytes, 142, 32), std::vector<uint8_t>(32, 'N'));
@@ -81,7 +89,8 @@ TEST(RecordJson, FullWidthTextsFillTheirFieldsWithoutTouchingTheNext) {
     EXPECT_EQ(std::string(record.netNameText), netName);
 }
 
-TEST(RecordJson, TextsAreStoredInWindows1252) {
+TEST(RecordJson, TextsAreStoredInWindows1252)
+{
     // Euro sign, u with diaeresis, en dash, capital Y with diaeresis.
     const std::string text = "\xE2\x82\xAC\xC3\xBC\xE2\x80\x93\xC5\xB8";
     auto bytes = encodeJson(R"({"deviceName": ")" + text + R"("})");
@@ -89,7 +98,8 @@ TEST(RecordJson, TextsAreStoredInWindows1252) {
     EXPECT_NE(recordToJson(decodeBytes(bytes)).find(text), std::string::npos);
 }
 
-TEST(RecordJson, EveryTextByteSurvivesJson) {
+TEST(RecordJson, EveryTextByteSurvivesJson)
+{
     // Bytes 1 to 255 spread over the first five file names.
     RawRecord raw;
     raw.bytes[108] = kFlagFileList;
@@ -110,7 +120,8 @@ TEST(RecordJson, EveryTextByteSurvivesJson) {
     EXPECT_EQ(bytes, raw.bytes);
 }
 
-TEST(RecordJson, MinusZeroIsZero) {
+TEST(RecordJson, MinusZeroIsZero)
+{
     StatusRecord record;
     std::string error;
     ASSERT_TRUE(recordFromJson(R"({"flags": -0, "capacityBytes": -0})", &record, &error)) << error;
@@ -118,7 +129,8 @@ TEST(RecordJson, MinusZeroIsZero) {
     EXPECT_EQ(record.capacityBytes, 0u);
 }
 
-TEST(RecordJson, FailureLeavesTheRecordUntouched) {
+TEST(RecordJson, FailureLeavesTheRecordUntouched)
+{
     StatusRecord record;
     std::memset(&record, 0x5A, sizeof record);
     std::string error;
@@ -127,7 +139,8 @@ TEST(RecordJson, FailureLeavesTheRecordUntouched) {
     EXPECT_EQ(record.flags, 0x5A);
 }
 
-TEST(RecordFile, RawRecordsPassUnchangedAndJsonIsEncoded) {
+TEST(RecordFile, RawRecordsPassUnchangedAndJsonIsEncoded)
+{
     RawRecord raw;  // reserved bytes and a text without its NUL
     raw.fill(0, 4, 0xAA);
     raw.fill(16, 60, 'D');
@@ -164,14 +177,16 @@ TEST(RecordFile, RawRecordsPassUnchangedAndJsonIsEncoded) {
     }
 }
 
-TEST(RecordFile, UnusableFilesAreRefusedWithTheirReason) {
+TEST(RecordFile, UnusableFilesAreRefusedWithTheirReason)
+{
     struct Case {
         const char *name;
         const char *content;  // nullptr: no such file
         std::string expectedEnd;
     } cases[] = {
-        {"short.bin", "\x01\x02\x03", "short.bin: holds 3 bytes; a record file holds the "
-                                      "record's 824 bytes or a JSON object"},
+        {"short.bin", "\x01\x02\x03",
+         "short.bin: holds 3 bytes; a record file holds the "
+         "record's 824 bytes or a JSON object"},
         {"bad.json", "{\"flags\": 256}", "flags: 256 is out of range 0 to 255"},
         {"missing.bin", nullptr, "missing.bin: cannot be opened (No such file or directory)"},
     };

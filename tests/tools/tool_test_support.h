@@ -16,19 +16,22 @@
 
 // A file in a folder of the running test's own, so that tests run in parallel
 // never share one.
-inline std::filesystem::path workPath(const std::string &name) {
+inline std::filesystem::path workPath(const std::string &name)
+{
     const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto folder = std::filesystem::path(WORK_DIR) / (std::string(test->test_suite_name()) + "." +
-                                                     test->name());
+    auto folder = std::filesystem::path(WORK_DIR) /
+                  (std::string(test->test_suite_name()) + "." + test->name());
     std::filesystem::create_directories(folder);
     return folder / name;
 }
 
-inline void writeFile(const std::filesystem::path &path, const std::string &bytes) {
+inline void writeFile(const std::filesystem::path &path, const std::string &bytes)
+{
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-inline std::string readFile(const std::filesystem::path &path) {
+inline std::string readFile(const std::filesystem::path &path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -37,13 +40,16 @@ inline std::string readFile(const std::filesystem::path &path) {
 struct RawRecord {
     std::vector<uint8_t> bytes = std::vector<uint8_t>(kStatusRecordSize, 0);
 
-    void fill(size_t offset, size_t count, uint8_t value) {
+    void fill(size_t offset, size_t count, uint8_t value)
+    {
         std::memset(bytes.data() + offset, value, count);
     }
-    void put(size_t offset, const std::string &text) {
+    void put(size_t offset, const std::string &text)
+    {
         std::memcpy(bytes.data() + offset, text.data(), text.size());
     }
-    void file(int index, const std::string &name, uint8_t kind) {
+    void file(int index, const std::string &name, uint8_t kind)
+    {
         size_t at = kFilesOffset + kFileEntrySize * index;
         fill(at, 64, 0);
         put(at, name);

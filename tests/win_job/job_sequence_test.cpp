@@ -66,8 +66,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(resourceModule, nullptr);
-        owner_ = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                 300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        owner_ = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                                 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(owner_, nullptr);
         job.texts = &texts;
         state.job = &job;
@@ -90,7 +90,7 @@ TEST_F(JobSequenceTest, WaitDialogIsCentredWithItsTexts)
     } screens[] = {{1024, 768}, {801, 601}, {200, 100}};
     for (const auto &screen : screens) {
         const DialogSetup setup = {DialogSetup::centred, screen.width, screen.height, &texts,
-                                   IDS_WAIT_TEXT, 144};
+                                   IDS_WAIT_TEXT,        144};
         HWND dialog = CreateDialogParamA(resourceModule, MAKEINTRESOURCEA(IDD_WAIT), owner_,
                                          waitDialogProc, reinterpret_cast<LPARAM>(&setup));
         ASSERT_NE(dialog, nullptr);

@@ -32,7 +32,7 @@ TEST_F(ConfirmTest, EveryAnswerEndsTheRendezvous)
         ASSERT_TRUE(rendezvousKeyExists());
         answerConfirm(c.action);
         const DialogSetup setup = {DialogSetup::nearRightEdge, 1024, 768, &texts,
-                                   IDS_CONFIRM_TEXT, 128};
+                                   IDS_CONFIRM_TEXT,           128};
         INT_PTR result = DialogBoxParamA(module, MAKEINTRESOURCEA(IDD_CONFIRM), owner,
                                          confirmDialogProc, reinterpret_cast<LPARAM>(&setup));
         ASSERT_TRUE(confirmSeen().found);

@@ -107,7 +107,8 @@ static HGLOBAL WINAPI fakeGlobalFree(HGLOBAL memory)
     return GlobalFree(memory);
 }
 
-static HDC WINAPI fakeCreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODEA *settings)
+static HDC WINAPI fakeCreateDC(LPCSTR driver, LPCSTR device, LPCSTR output,
+                               const DEVMODEA *settings)
 {
     note("createdc");
     fakePrinter.createDriver = driver ? driver : "(null)";
@@ -141,7 +142,8 @@ static int WINAPI fakeStartDoc(HDC dc, const DOCINFOA *document)
 static int WINAPI fakeStartPage(HDC dc)
 {
     noteFor(dc == kDc, "startpage");
-    const HWND printingDialog = watchedSession != nullptr ? watchedSession->printingDialog : nullptr;
+    const HWND printingDialog =
+        watchedSession != nullptr ? watchedSession->printingDialog : nullptr;
     const HWND owner = watchedSession != nullptr ? watchedSession->owner : nullptr;
     fakePrinter.printingDialogAtPage = printingDialog;
     HWND focus = GetFocus();
@@ -179,7 +181,8 @@ static BOOL WINAPI fakeDeleteDC(HDC dc)
 static int WINAPI fakeMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags)
 {
     note("box");
-    fakePrinter.boxes.push_back({owner, text ? text : "(null)", caption ? caption : "(null)", flags});
+    fakePrinter.boxes.push_back(
+        {owner, text ? text : "(null)", caption ? caption : "(null)", flags});
     return IDOK;
 }
 
@@ -194,9 +197,9 @@ void useFakePrinter()
     allocated = nullptr;
     locked = nullptr;
     printApi = PrintApi{
-        fakeOpenPrinter, fakeDocumentProperties, fakeClosePrinter,
-        fakeGlobalAlloc, fakeGlobalLock,         fakeGlobalUnlock, fakeGlobalFree,
-        fakeCreateDC,    fakeEscape,             fakeStartDoc,     fakeStartPage, fakeEndPage,
+        fakeOpenPrinter, fakeDocumentProperties, fakeClosePrinter, fakeGlobalAlloc,
+        fakeGlobalLock,  fakeGlobalUnlock,       fakeGlobalFree,   fakeCreateDC,
+        fakeEscape,      fakeStartDoc,           fakeStartPage,    fakeEndPage,
         fakeEndDoc,      fakeDeleteDC,           fakeMessageBox,   fakeDrawPage,
     };
 }

@@ -34,8 +34,7 @@ BOOL CALLBACK findConfirm(HWND window, LPARAM result)
     char className[16] = "";
     GetClassNameA(window, className, sizeof className);
     if (strcmp(className, "#32770") == 0 && IsWindowVisible(window) &&
-        GetWindow(window, GW_OWNER) == currentOwner &&
-        GetDlgItem(window, IDOK) != nullptr) {
+        GetWindow(window, GW_OWNER) == currentOwner && GetDlgItem(window, IDOK) != nullptr) {
         *reinterpret_cast<HWND *>(result) = window;
         return FALSE;
     }
@@ -59,8 +58,7 @@ void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD)
     seen.text = windowText(GetDlgItem(dialog, 215));
     HWND focus = GetFocus();
     seen.focusInDialog = focus == dialog || IsChild(dialog, focus);
-    seen.closeState =
-        GetMenuState(GetSystemMenu(currentOwner, FALSE), SC_CLOSE, MF_BYCOMMAND);
+    seen.closeState = GetMenuState(GetSystemMenu(currentOwner, FALSE), SC_CLOSE, MF_BYCOMMAND);
     switch (pendingAction) {
     case ConfirmAction::ok:
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
@@ -70,12 +68,8 @@ void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD)
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
         break;
-    case ConfirmAction::escapeKey:
-        PostMessageA(dialog, WM_KEYDOWN, VK_ESCAPE, 0);
-        break;
-    case ConfirmAction::closeCommand:
-        PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-        break;
+    case ConfirmAction::escapeKey: PostMessageA(dialog, WM_KEYDOWN, VK_ESCAPE, 0); break;
+    case ConfirmAction::closeCommand: PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); break;
     }
 }
 

@@ -23,7 +23,7 @@ struct ConfirmSeen {
     std::string caption;
     std::string text;
     bool focusInDialog = false;  // the dialog or one of its controls
-    UINT closeState = 0;  // state of the main window's Close command
+    UINT closeState = 0;         // state of the main window's Close command
 };
 
 class PrintJobTest : public ::testing::Test {

@@ -156,7 +156,7 @@ struct FailureCase {
     const char *printer;  // job.printerName
     void (*setUp)();      // the printer's answers
     const char *calls;
-    UINT boxText;         // 0: no box
+    UINT boxText;  // 0: no box
 };
 
 const FailureCase kFailures[] = {

@@ -35,9 +35,10 @@ std::string fontEvent(int index, long height, long width, long escapement, long 
                       const std::string &face)
 {
     char text[256];
-    snprintf(text, sizeof text, "font %d h=%ld w=%ld esc=%ld ori=%ld weight=%ld %d%d%d cs=%d %d %d %d %d %s",
-             index, height, width, escapement, orientation, weight, italic, underline, strikeOut,
-             charSet, outPrecision, clipPrecision, quality, pitch, face.c_str());
+    snprintf(text, sizeof text,
+             "font %d h=%ld w=%ld esc=%ld ori=%ld weight=%ld %d%d%d cs=%d %d %d %d %d %s", index,
+             height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
+             outPrecision, clipPrecision, quality, pitch, face.c_str());
     return text;
 }
 
@@ -65,14 +66,9 @@ Events recordedEvents(const RecordingSurface &s)
             out.push_back(event("fill", client.right - client.left, client.bottom - client.top));
             break;
         }
-        case SurfaceCall::Caps:
-            break;
-        case SurfaceCall::MoveTo:
-            out.push_back(event("move", c.x, c.y));
-            break;
-        case SurfaceCall::LineTo:
-            out.push_back(event("line", c.x, c.y));
-            break;
+        case SurfaceCall::Caps: break;
+        case SurfaceCall::MoveTo: out.push_back(event("move", c.x, c.y)); break;
+        case SurfaceCall::LineTo: out.push_back(event("line", c.x, c.y)); break;
         case SurfaceCall::CreateFont: {
             const FontRequest &f = c.font;
             const int index = static_cast<int>(fonts.size());
@@ -86,25 +82,15 @@ Events recordedEvents(const RecordingSurface &s)
             out.push_back(fonts.count(c.object) ? event("select font", fonts[c.object])
                                                 : std::string("select stock font"));
             break;
-        case SurfaceCall::Delete:
-            out.push_back(event("delete font", fonts[c.object]));
-            break;
-        case SurfaceCall::TextAlign:
-            out.push_back(event("align", c.x));
-            break;
+        case SurfaceCall::Delete: out.push_back(event("delete font", fonts[c.object])); break;
+        case SurfaceCall::TextAlign: out.push_back(event("align", c.x)); break;
         case SurfaceCall::TextOut:
             if (!c.text.empty())
                 out.push_back(event("text", c.x, c.y) + " " + c.text);
             break;
-        case SurfaceCall::TextColor:
-            out.push_back(event("color", c.x));
-            break;
-        case SurfaceCall::BkMode:
-            out.push_back(event("bkmode", c.x));
-            break;
-        case SurfaceCall::MapMode:
-            out.push_back(event("mapmode", c.x));
-            break;
+        case SurfaceCall::TextColor: out.push_back(event("color", c.x)); break;
+        case SurfaceCall::BkMode: out.push_back(event("bkmode", c.x)); break;
+        case SurfaceCall::MapMode: out.push_back(event("mapmode", c.x)); break;
         }
     }
     return out;
@@ -145,14 +131,15 @@ int CALLBACK readRecord(HDC, HANDLETABLE *, const ENHMETARECORD *record, int, LP
         break;
     }
     case EMR_EXTCREATEFONTINDIRECTW: {
-        const EMREXTCREATEFONTINDIRECTW *c = reinterpret_cast<const EMREXTCREATEFONTINDIRECTW *>(record);
+        const EMREXTCREATEFONTINDIRECTW *c =
+            reinterpret_cast<const EMREXTCREATEFONTINDIRECTW *>(record);
         const LOGFONTW &f = c->elfw.elfLogFont;
         const int index = r.fonts++;
         r.fontOfHandle[c->ihFont] = index;
-        r.events.push_back(fontEvent(index, f.lfHeight, f.lfWidth, f.lfEscapement, f.lfOrientation,
-                                     f.lfWeight, f.lfItalic, f.lfUnderline, f.lfStrikeOut,
-                                     f.lfCharSet, f.lfOutPrecision, f.lfClipPrecision, f.lfQuality,
-                                     f.lfPitchAndFamily, narrow(f.lfFaceName, lstrlenW(f.lfFaceName))));
+        r.events.push_back(fontEvent(
+            index, f.lfHeight, f.lfWidth, f.lfEscapement, f.lfOrientation, f.lfWeight, f.lfItalic,
+            f.lfUnderline, f.lfStrikeOut, f.lfCharSet, f.lfOutPrecision, f.lfClipPrecision,
+            f.lfQuality, f.lfPitchAndFamily, narrow(f.lfFaceName, lstrlenW(f.lfFaceName))));
         break;
     }
     case EMR_SELECTOBJECT: {
@@ -164,25 +151,29 @@ int CALLBACK readRecord(HDC, HANDLETABLE *, const ENHMETARECORD *record, int, LP
         break;  // the stock brush of a fill is not one of the page's calls
     }
     case EMR_DELETEOBJECT:
-        r.events.push_back(event("delete font",
-                                 r.fontOfHandle[reinterpret_cast<const EMRDELETEOBJECT *>(record)->ihObject]));
+        r.events.push_back(
+            event("delete font",
+                  r.fontOfHandle[reinterpret_cast<const EMRDELETEOBJECT *>(record)->ihObject]));
         break;
     case EMR_SETTEXTALIGN:
-        r.events.push_back(event("align", reinterpret_cast<const EMRSETTEXTALIGN *>(record)->iMode));
+        r.events.push_back(
+            event("align", reinterpret_cast<const EMRSETTEXTALIGN *>(record)->iMode));
         break;
     case EMR_SETTEXTCOLOR:
-        r.events.push_back(event("color", reinterpret_cast<const EMRSETTEXTCOLOR *>(record)->crColor));
+        r.events.push_back(
+            event("color", reinterpret_cast<const EMRSETTEXTCOLOR *>(record)->crColor));
         break;
     case EMR_SETBKMODE:
         r.events.push_back(event("bkmode", reinterpret_cast<const EMRSETBKMODE *>(record)->iMode));
         break;
     case EMR_SETMAPMODE:
-        r.events.push_back(event("mapmode", reinterpret_cast<const EMRSETMAPMODE *>(record)->iMode));
+        r.events.push_back(
+            event("mapmode", reinterpret_cast<const EMRSETMAPMODE *>(record)->iMode));
         break;
     case EMR_EXTTEXTOUTW: {
         const EMREXTTEXTOUTW *t = reinterpret_cast<const EMREXTTEXTOUTW *>(record);
-        const WCHAR *text = reinterpret_cast<const WCHAR *>(
-            reinterpret_cast<const BYTE *>(record) + t->emrtext.offString);
+        const WCHAR *text = reinterpret_cast<const WCHAR *>(reinterpret_cast<const BYTE *>(record) +
+                                                            t->emrtext.offString);
         if (t->emrtext.nChars > 0)
             r.events.push_back(event("text", t->emrtext.ptlReference.x, t->emrtext.ptlReference.y) +
                                " " + narrow(text, t->emrtext.nChars));
@@ -196,8 +187,7 @@ int CALLBACK readRecord(HDC, HANDLETABLE *, const ENHMETARECORD *record, int, LP
                                " " + std::string(text, t->emrtext.nChars));
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return 1;
 }
@@ -213,10 +203,14 @@ Events metafileEvents(HENHMETAFILE metafile)
 // printer's device context would.
 class SizedGdiSurface : public GdiSurface {
 public:
-    SizedGdiSurface(HDC dc, int width, int height) : GdiSurface(dc), width_(width), height_(height) {}
+    SizedGdiSurface(HDC dc, int width, int height) : GdiSurface(dc), width_(width), height_(height)
+    {
+    }
     int deviceCaps(int index) override
     {
-        return index == kHorzRes ? width_ : index == kVertRes ? height_ : GdiSurface::deviceCaps(index);
+        return index == kHorzRes   ? width_
+               : index == kVertRes ? height_
+                                   : GdiSurface::deviceCaps(index);
     }
 
 private:
@@ -299,7 +293,9 @@ TEST_F(GdiPageTest, PrinterPageOfA4At300DotsPerInch)
 
         const std::string notice = "text 1316 1037 The network interface is disabled.";
         EXPECT_EQ(std::count(gdi.begin(), gdi.end(), notice), network ? 0 : 1);
-        EXPECT_EQ(std::count(gdi.begin(), gdi.end(), "font 3 h=43 w=15 esc=0 ori=0 weight=400 000 cs=1 0 0 0 0 Arial"), 1);
+        EXPECT_EQ(std::count(gdi.begin(), gdi.end(),
+                             "font 3 h=43 w=15 esc=0 ori=0 weight=400 000 cs=1 0 0 0 0 Arial"),
+                  1);
     }
 }
 

@@ -29,8 +29,10 @@ TEST(GermanModule, UmlautsArriveAsWindows1252Bytes)
         const char *bytes;
     } cases[] = {
         {IDS_ROW_LABEL_FIRST + 13, "L\xE4nge"},
-        {IDS_SECTION1, "Papierquellen und -gr\xF6\xDF" "en"},
-        {IDS_FILE_KIND_4 + 1, "Formular\xFC" "berlagerung"},
+        {IDS_SECTION1, "Papierquellen und -gr\xF6\xDF"
+                       "en"},
+        {IDS_FILE_KIND_4 + 1, "Formular\xFC"
+                              "berlagerung"},
         {IDS_PAPER_FIRST + 11, "10 \xD7 14 Zoll "},
     };
     for (const auto &c : cases) {

@@ -32,8 +32,10 @@ TEST(JapaneseModule, KanaAndKanjiArriveAsCodePage932Bytes)
     } cases[] = {
         {IDS_TITLE, "\x8d\x5c\x90\xac\x83\x79\x81\x5b\x83\x57"},  // 構成ページ
         {IDS_INFO4, "\x92\xca\x90\x4d\x90\xdd\x92\xe8"},          // 通信設定
-        {IDS_ROW_LABEL_FIRST + 5, "\x83\x67\x83\x8c\x83\x43" "1"}, // トレイ1
-        {IDS_PAPER_FIRST + 11, "10\x81\x7e" "14 \x83\x43\x83\x93\x83\x60 "},  // 10×14 インチ
+        {IDS_ROW_LABEL_FIRST + 5, "\x83\x67\x83\x8c\x83\x43"
+                                  "1"},  // トレイ1
+        {IDS_PAPER_FIRST + 11, "10\x81\x7e"
+                               "14 \x83\x43\x83\x93\x83\x60 "},  // 10×14 インチ
     };
     for (const auto &c : cases) {
         char buffer[128] = "";

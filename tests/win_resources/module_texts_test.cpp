@@ -59,16 +59,32 @@ TEST_P(ResourceModuleTest, FixedTextsArePresentAndFitTheirPlaces)
 {
     const std::vector<TextLimit> cases = {
         // Caption, dialog texts and the print-error box.
-        {IDS_CAPTION, 127}, {IDS_WAIT_TEXT, 127}, {IDS_CONFIRM_TEXT, 127},
-        {IDS_PRINTING_TEXT, 127}, {IDS_PRINT_ERROR_CAPTION, 127},
-        {IDS_OUT_OF_DISK, 127}, {IDS_OUT_OF_MEMORY, 127},
+        {IDS_CAPTION, 127},
+        {IDS_WAIT_TEXT, 127},
+        {IDS_CONFIRM_TEXT, 127},
+        {IDS_PRINTING_TEXT, 127},
+        {IDS_PRINT_ERROR_CAPTION, 127},
+        {IDS_OUT_OF_DISK, 127},
+        {IDS_OUT_OF_MEMORY, 127},
         // Page texts, each within its field.
-        {IDS_TITLE, 31}, {IDS_INFO1, 31}, {IDS_INFO2, 11}, {IDS_INFO3, 19},
-        {IDS_INFO4, 11}, {IDS_SECTION1, 35}, {IDS_SECTION2, 11}, {IDS_SECTION3, 15},
-        {IDS_SECTION4, 31}, {IDS_NETWORK_NOTICE, 99},
+        {IDS_TITLE, 31},
+        {IDS_INFO1, 31},
+        {IDS_INFO2, 11},
+        {IDS_INFO3, 19},
+        {IDS_INFO4, 11},
+        {IDS_SECTION1, 35},
+        {IDS_SECTION2, 11},
+        {IDS_SECTION3, 15},
+        {IDS_SECTION4, 31},
+        {IDS_NETWORK_NOTICE, 99},
         // Value words.
-        {IDS_PAPER_SPECIAL, 29}, {IDS_STATE_SET, 29}, {IDS_STATE_CLEAR, 29},
-        {IDS_NONE, 29}, {IDS_SPEED_AUTO, 29}, {IDS_NETWORK_OFF, 29}, {IDS_NETWORK_ON, 29},
+        {IDS_PAPER_SPECIAL, 29},
+        {IDS_STATE_SET, 29},
+        {IDS_STATE_CLEAR, 29},
+        {IDS_NONE, 29},
+        {IDS_SPEED_AUTO, 29},
+        {IDS_NETWORK_OFF, 29},
+        {IDS_NETWORK_ON, 29},
     };
     for (const TextLimit &c : cases) {
         const std::string s = text(c.id);
@@ -244,7 +260,8 @@ TEST_P(ResourceModuleTest, PageTextsStandClearOfEachOther)
         papers.push_back(text(id) + "(LE)");
         papers.push_back(text(id) + "(SE)");
     }
-    const std::vector<std::string> states = {text(IDS_STATE_SET), text(IDS_STATE_CLEAR), text(IDS_NONE)};
+    const std::vector<std::string> states = {text(IDS_STATE_SET), text(IDS_STATE_CLEAR),
+                                             text(IDS_NONE)};
     const std::vector<std::string> sizes = {
         format(IDS_MM_FORMAT, {numberArg(65535), numberArg(9)}),
         format(IDS_INCH_FORMAT, {numberArg(65535), numberArg(99)})};
@@ -254,13 +271,28 @@ TEST_P(ResourceModuleTest, PageTextsStandClearOfEachOther)
     auto valuesOf = [&](int n) -> std::vector<std::string> {
         switch (n) {
         case 3: return {"Tray 4"};
-        case 5: case 6: case 7: case 8: case 10: return papers;
-        case 12: case 13: return sizes;
-        case 15: case 16: case 17: case 18: case 20: case 21: case 22: case 23:
-        case 25: case 26: return states;
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 10: return papers;
+        case 12:
+        case 13: return sizes;
+        case 15:
+        case 16:
+        case 17:
+        case 18:
+        case 20:
+        case 21:
+        case 22:
+        case 23:
+        case 25:
+        case 26: return states;
         case 24: return {text(IDS_STATE_CLEAR), format(IDS_OPTION_A_FORMAT, {numberArg(15)})};
         case 27: return {format(IDS_OPTION_B_FORMAT, {numberArg(60)})};
-        case 28: case 29: case 30: return {address};
+        case 28:
+        case 29:
+        case 30: return {address};
         case 31: return {text(IDS_NETWORK_ON), text(IDS_NETWORK_OFF)};
         case 32: return {text(IDS_SPEED_AUTO), format(IDS_SPEED_FORMAT, {numberArg(100)})};
         case 33: return {"FF:FF:FF:FF:FF:FF"};
@@ -274,7 +306,8 @@ TEST_P(ResourceModuleTest, PageTextsStandClearOfEachOther)
     // What the program draws itself, in place whatever the module says.
     std::vector<Box> fixed = {
         measure.place("title", text(IDS_TITLE), 50, 45, 1, kTitleFont),
-        measure.place("model", format(IDS_MODEL_FORMAT, {textArg(kDeviceName)}), 550, 45, 2, kTitleFont),
+        measure.place("model", format(IDS_MODEL_FORMAT, {textArg(kDeviceName)}), 550, 45, 2,
+                      kTitleFont),
         measure.place("info 1", text(IDS_INFO1), 55, 75, 1, kInfoFont),
         measure.place("info 2", text(IDS_INFO2), 55, 100, 1, kInfoFont),
         measure.place("info 3", text(IDS_INFO3), 55, 122, 1, kInfoFont),
@@ -288,7 +321,8 @@ TEST_P(ResourceModuleTest, PageTextsStandClearOfEachOther)
         measure.place("file list", "File Name", 180, 355, 1, kBodyFont),
         measure.place("file list", "Contents", 420, 355, 1, kBodyFont),
     };
-    const Box notice = measure.place("network notice", text(IDS_NETWORK_NOTICE), 340, 142, 1, kBodyFont);
+    const Box notice =
+        measure.place("network notice", text(IDS_NETWORK_NOTICE), 340, 142, 1, kBodyFont);
 
     // Labels and the widest value of every drawn row; rows 28 to 34 give way
     // to the network notice when the network is off.
@@ -301,10 +335,13 @@ TEST_P(ResourceModuleTest, PageTextsStandClearOfEachOther)
             continue;
         std::vector<Box> &into = n >= 28 && n <= 34 ? networkRows : rows;
         const std::string name = "row " + std::to_string(n);
-        into.push_back(measure.place(name + " label", text(static_cast<unsigned>(v[1])), v[3], v[4], v[5], kBodyFont));
-        Box widest = measure.place(name + " value", "", v[3] <= 300 ? 180 : 420, v[4], v[5], kBodyFont);
+        into.push_back(measure.place(name + " label", text(static_cast<unsigned>(v[1])), v[3], v[4],
+                                     v[5], kBodyFont));
+        Box widest =
+            measure.place(name + " value", "", v[3] <= 300 ? 180 : 420, v[4], v[5], kBodyFont);
         for (const std::string &value : valuesOf(n)) {
-            const Box b = measure.place(name + " value", value, v[3] <= 300 ? 180 : 420, v[4], v[5], kBodyFont);
+            const Box b = measure.place(name + " value", value, v[3] <= 300 ? 180 : 420, v[4], v[5],
+                                        kBodyFont);
             if (b.right - b.left > widest.right - widest.left)
                 widest = b;
         }
@@ -326,7 +363,8 @@ TEST_P(ResourceModuleTest, PageTextsStandClearOfEachOther)
         }
         for (size_t i = 0; i < page.size(); ++i)
             for (size_t j = i + 1; j < page.size(); ++j)
-                EXPECT_FALSE(tooClose(page[i], page[j])) << page[i].what << " runs into " << page[j].what;
+                EXPECT_FALSE(tooClose(page[i], page[j]))
+                    << page[i].what << " runs into " << page[j].what;
     }
     // The model text stays clear of the title on their shared line.
     EXPECT_FALSE(tooClose(fixed[0], fixed[1])) << fixed[0].what << " runs into " << fixed[1].what;
@@ -351,7 +389,8 @@ TEST_P(ResourceModuleTest, DialogsCarryTheirControls)
     };
     for (const Case &c : {Case{IDD_WAIT, true, false}, Case{IDD_CONFIRM, false, true},
                           Case{IDD_PRINTING, true, false}}) {
-        HWND dialog = CreateDialogParamA(module_, MAKEINTRESOURCEA(c.id), parent, quietDialogProc, 0);
+        HWND dialog =
+            CreateDialogParamA(module_, MAKEINTRESOURCEA(c.id), parent, quietDialogProc, 0);
         ASSERT_NE(dialog, nullptr) << "dialog " << c.id << ": error " << GetLastError();
         char className[32] = "";
         GetClassNameA(GetDlgItem(dialog, IDC_MESSAGE), className, sizeof className);
@@ -362,7 +401,8 @@ TEST_P(ResourceModuleTest, DialogsCarryTheirControls)
         }
         if (c.hasButtons) {
             EXPECT_NE(GetDlgItem(dialog, IDOK), nullptr) << "dialog " << c.id << ": no OK button";
-            EXPECT_NE(GetDlgItem(dialog, IDCANCEL), nullptr) << "dialog " << c.id << ": no Cancel button";
+            EXPECT_NE(GetDlgItem(dialog, IDCANCEL), nullptr)
+                << "dialog " << c.id << ": no Cancel button";
         }
         DestroyWindow(dialog);
     }
@@ -408,7 +448,8 @@ TEST_P(ResourceModuleTest, VersionResourceNamesTheProduct)
         wsprintfA(query, "\\StringFileInfo\\%04x%04x\\%s", translation[0], translation[1], name);
         char *s = nullptr;
         UINT n = 0;
-        return VerQueryValueA(block.data(), query, reinterpret_cast<void **>(&s), &n) && s != nullptr
+        return VerQueryValueA(block.data(), query, reinterpret_cast<void **>(&s), &n) &&
+                       s != nullptr
                    ? std::string(s)
                    : std::string("(missing)");
     };
@@ -422,10 +463,19 @@ TEST_P(ResourceModuleTest, VersionResourceNamesTheProduct)
 // module must have a place in it, or LoadStringA hands over a '?'.
 TEST_P(ResourceModuleTest, EveryTextHasItsCharactersInTheAnsiCodePage)
 {
-    std::vector<unsigned> ids = {IDS_CAPTION, IDS_WAIT_TEXT, IDS_CONFIRM_TEXT, IDS_PRINTING_TEXT,
-                                 IDS_PRINT_ERROR_CAPTION, IDS_OUT_OF_DISK, IDS_OUT_OF_MEMORY,
-                                 IDS_TITLE, IDS_SECTION4, IDS_NETWORK_NOTICE, IDS_PAPER_SPECIAL,
-                                 IDS_STATE_SET, IDS_STATE_CLEAR};
+    std::vector<unsigned> ids = {IDS_CAPTION,
+                                 IDS_WAIT_TEXT,
+                                 IDS_CONFIRM_TEXT,
+                                 IDS_PRINTING_TEXT,
+                                 IDS_PRINT_ERROR_CAPTION,
+                                 IDS_OUT_OF_DISK,
+                                 IDS_OUT_OF_MEMORY,
+                                 IDS_TITLE,
+                                 IDS_SECTION4,
+                                 IDS_NETWORK_NOTICE,
+                                 IDS_PAPER_SPECIAL,
+                                 IDS_STATE_SET,
+                                 IDS_STATE_CLEAR};
     for (unsigned id = IDS_MODEL_FORMAT; id <= IDS_SECTION3; ++id)
         ids.push_back(id);
     for (unsigned id = IDS_SPEED_FORMAT; id <= IDS_INCH_FORMAT; ++id)

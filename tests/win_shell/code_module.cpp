@@ -6,8 +6,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
 {
     if (reason == DLL_PROCESS_ATTACH) {
         HKEY key;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\TQ5CfgCodeRan", 0, nullptr, 0,
-                            KEY_WRITE, nullptr, &key, nullptr) == ERROR_SUCCESS)
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\TQ5CfgCodeRan", 0, nullptr, 0, KEY_WRITE,
+                            nullptr, &key, nullptr) == ERROR_SUCCESS)
             RegCloseKey(key);
     }
     return TRUE;

@@ -116,8 +116,8 @@ TEST(RendezvousTest, PublishingReusesTheKeyAndOverwritesTheHandle)
 
     // A key left over from an earlier run is reused. A 64-bit handle keeps its
     // low 32 bits, which are all that a window handle carries.
-    const UINT_PTR handle = sizeof(UINT_PTR) == 8 ? static_cast<UINT_PTR>(~0xFFFFFFFFull) | 0x80005678u
-                                                  : 0x80005678u;
+    const UINT_PTR handle =
+        sizeof(UINT_PTR) == 8 ? static_cast<UINT_PTR>(~0xFFFFFFFFull) | 0x80005678u : 0x80005678u;
     publishWindow(reinterpret_cast<HWND>(handle));
     ASSERT_TRUE(readDword(HKEY_CURRENT_USER, kRendezvousKeyPath, kRendezvousValueName, &value));
     EXPECT_EQ(value, 0x80005678u);

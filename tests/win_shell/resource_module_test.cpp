@@ -11,7 +11,10 @@
 
 namespace {
 
-INT_PTR CALLBACK quietDialogProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+INT_PTR CALLBACK quietDialogProc(HWND, UINT, WPARAM, LPARAM)
+{
+    return 0;
+}
 
 class ResourceModuleTest : public ::testing::Test {
 protected:

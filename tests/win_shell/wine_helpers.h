@@ -70,7 +70,8 @@ struct ChildProcess {
     // Exit code once the process has ended within `limitMs`, else -1.
     long waitForExit(DWORD limitMs = 10000)
     {
-        if (info.hProcess == nullptr || WaitForSingleObject(info.hProcess, limitMs) != WAIT_OBJECT_0)
+        if (info.hProcess == nullptr ||
+            WaitForSingleObject(info.hProcess, limitMs) != WAIT_OBJECT_0)
             return -1;
         DWORD code = 0;
         GetExitCodeProcess(info.hProcess, &code);

@@ -47,12 +47,14 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 done, 1 bad input or a file error, 2 bad arguments.\n";
 
-int usage() {
+int usage()
+{
     std::fputs(kUsage, stderr);
     return 2;
 }
 
-int failure(const std::string &message) {
+int failure(const std::string &message)
+{
     std::fprintf(stderr, "cfgrecord: %s\n", message.c_str());
     return 1;
 }
@@ -110,7 +112,8 @@ bool parseCodePage(const char *text, int *codePage)
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
         std::fputs(kUsage, stdout);
         return 0;

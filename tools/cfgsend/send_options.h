@@ -7,10 +7,10 @@ enum class Answer { person, yes, no };
 
 struct SendOptions {
     bool help = false;
-    std::string utility;        // empty: cfgpage.exe beside cfgsend.exe
+    std::string utility;  // empty: cfgpage.exe beside cfgsend.exe
     Answer answer = Answer::person;
     unsigned timeoutSeconds = 30;
-    std::string commandLine;    // handed to the utility as it stands
+    std::string commandLine;  // handed to the utility as it stands
     std::string recordPath;
 };
 

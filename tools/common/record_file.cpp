@@ -10,7 +10,8 @@ namespace {
 
 const size_t kMaxFileSize = 1 << 20;
 
-bool looksLikeJson(const std::string &bytes) {
+bool looksLikeJson(const std::string &bytes)
+{
     if (bytes.find('\0') != std::string::npos)
         return false;
     // A UTF-8 byte order mark, as some Windows editors write, may come first.
@@ -21,7 +22,8 @@ bool looksLikeJson(const std::string &bytes) {
 
 }  // namespace
 
-bool readWholeFile(const std::string &path, std::string *bytes, std::string *error) {
+bool readWholeFile(const std::string &path, std::string *bytes, std::string *error)
+{
     FILE *file = std::fopen(path.c_str(), "rb");
     if (!file) {
         *error = path + ": cannot be opened (" + std::strerror(errno) + ")";
@@ -52,7 +54,8 @@ bool readWholeFile(const std::string &path, std::string *bytes, std::string *err
     return true;
 }
 
-bool readRecordFile(const std::string &path, uint8_t out[kStatusRecordSize], std::string *error) {
+bool readRecordFile(const std::string &path, uint8_t out[kStatusRecordSize], std::string *error)
+{
     std::string bytes;
     if (!readWholeFile(path, &bytes, error))
         return false;

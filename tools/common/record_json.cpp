@@ -25,11 +25,22 @@ struct Field {
     size_t maxLength;  // characters a text may hold
 };
 
-#define NUMBER32(name) {#name, FieldKind::Number32, offsetof(StatusRecord, name), 0, 0}
-#define BYTE(name) {#name, FieldKind::Byte, offsetof(StatusRecord, name), 0, 0}
-#define TEXT(name, limit) \
-    {#name, FieldKind::Text, offsetof(StatusRecord, name), sizeof(StatusRecord::name), limit}
-#define ADDRESS(name) {#name, FieldKind::Address, offsetof(StatusRecord, name), 0, 0}
+#define NUMBER32(name)                                                                             \
+    {                                                                                              \
+#name, FieldKind::Number32, offsetof(StatusRecord, name), 0, 0                             \
+    }
+#define BYTE(name)                                                                                 \
+    {                                                                                              \
+#name, FieldKind::Byte, offsetof(StatusRecord, name), 0, 0                                 \
+    }
+#define TEXT(name, limit)                                                                          \
+    {                                                                                              \
+#name, FieldKind::Text, offsetof(StatusRecord, name), sizeof(StatusRecord::name), limit    \
+    }
+#define ADDRESS(name)                                                                              \
+    {                                                                                              \
+#name, FieldKind::Address, offsetof(StatusRecord, name), 0, 0                              \
+    }
 
 // The record's fields in the order of their offsets.
 const Field kFields[] = {
@@ -63,7 +74,8 @@ const size_t kFileNameMaxLength = 63;
 const uint8_t kListEnd = 255;
 
 // Fails with "key: message".
-bool fail(const std::string &key, const std::string &message, std::string *error) {
+bool fail(const std::string &key, const std::string &message, std::string *error)
+{
     *error = key + ": " + message;
     return false;
 }
@@ -71,7 +83,8 @@ bool fail(const std::string &key, const std::string &message, std::string *error
 // A text from the document as it may stand in the one-line message: control
 // characters (a key or an address may hold a line break) are written as
 // JSON writes them, \n or \u001F.
-std::string printable(const std::string &text) {
+std::string printable(const std::string &text)
+{
     std::string out;
     for (char c : text) {
         const unsigned char byte = static_cast<unsigned char>(c);
@@ -92,7 +105,8 @@ std::string printable(const std::string &text) {
     return out;
 }
 
-const char *typeName(const Json &value) {
+const char *typeName(const Json &value)
+{
     switch (value.type()) {
     case Json::value_t::null: return "null";
     case Json::value_t::boolean: return "true or false";
@@ -104,7 +118,8 @@ const char *typeName(const Json &value) {
 }
 
 bool readNumber(const Json &value, const std::string &key, uint32_t max, uint32_t *out,
-                std::string *error) {
+                std::string *error)
+{
     const std::string range = "0 to " + std::to_string(max);
     if (!value.is_number())
         return fail(key, "expected a number from " + range + ", got " + typeName(value), error);
@@ -117,8 +132,9 @@ bool readNumber(const Json &value, const std::string &key, uint32_t max, uint32_
             return fail(key, value.dump() + " is out of range " + range, error);
         if (number != std::trunc(number))
             return fail(key, value.dump() + " is not a whole number from " + range, error);
-        return fail(key, value.dump() + " is not written as a whole number: write " +
-                             std::to_string(static_cast<uint64_t>(number)),
+        return fail(key,
+                    value.dump() + " is not written as a whole number: write " +
+                        std::to_string(static_cast<uint64_t>(number)),
                     error);
     }
     // "-0" arrives as a signed zero.
@@ -131,7 +147,8 @@ bool readNumber(const Json &value, const std::string &key, uint32_t max, uint32_
     return true;
 }
 
-bool readByte(const Json &value, const std::string &key, uint8_t *out, std::string *error) {
+bool readByte(const Json &value, const std::string &key, uint8_t *out, std::string *error)
+{
     uint32_t number;
     if (!readNumber(value, key, 255, &number, error))
         return false;
@@ -165,7 +182,8 @@ bool readText(const Json &value, const std::string &key, size_t maxLength, char 
 }
 
 // "a.b.c.d": a goes to byte 3, d to byte 0.
-bool readAddress(const Json &value, const std::string &key, uint8_t out[4], std::string *error) {
+bool readAddress(const Json &value, const std::string &key, uint8_t out[4], std::string *error)
+{
     if (!value.is_string())
         return fail(key, std::string("expected an address \"a.b.c.d\", got ") + typeName(value),
                     error);
@@ -197,8 +215,8 @@ bool readAddress(const Json &value, const std::string &key, uint8_t out[4], std:
     return true;
 }
 
-bool readPaperCodes(const Json &value, const std::string &key, uint8_t out[4],
-                    std::string *error) {
+bool readPaperCodes(const Json &value, const std::string &key, uint8_t out[4], std::string *error)
+{
     if (!value.is_array() || value.size() != 4)
         return fail(key, "expected an array of four paper codes", error);
     for (size_t i = 0; i < 4; ++i) {
@@ -214,8 +232,9 @@ bool readFiles(const Json &value, const std::string &key, FileEntry files[kFileE
     if (!value.is_array())
         return fail(key, std::string("expected an array of files, got ") + typeName(value), error);
     if (value.size() > kFileEntryCount) {
-        return fail(key, std::to_string(value.size()) + " entries exceed the list's " +
-                             std::to_string(kFileEntryCount),
+        return fail(key,
+                    std::to_string(value.size()) + " entries exceed the list's " +
+                        std::to_string(kFileEntryCount),
                     error);
     }
     for (size_t i = 0; i < value.size(); ++i) {
@@ -258,8 +277,7 @@ bool readField(const Field &field, const Json &value, StatusRecord *record, int 
         std::memcpy(at, &number, sizeof number);
         return true;
     }
-    case FieldKind::Byte:
-        return readByte(value, field.key, reinterpret_cast<uint8_t *>(at), error);
+    case FieldKind::Byte: return readByte(value, field.key, reinterpret_cast<uint8_t *>(at), error);
     case FieldKind::Text: return readText(value, field.key, field.maxLength, at, codePage, error);
     case FieldKind::Address:
         return readAddress(value, field.key, reinterpret_cast<uint8_t *>(at), error);
@@ -285,14 +303,12 @@ Json fieldToJson(const Field &field, const StatusRecord &record, int codePage)
         std::memcpy(&number, at, sizeof number);
         return number;
     }
-    case FieldKind::Byte:
-        return bytes[0];
+    case FieldKind::Byte: return bytes[0];
     case FieldKind::Text: return textOf(at, field.size, codePage);
     case FieldKind::Address:
         return std::to_string(bytes[3]) + "." + std::to_string(bytes[2]) + "." +
                std::to_string(bytes[1]) + "." + std::to_string(bytes[0]);
-    case FieldKind::PaperCodes:
-        return Json::array({bytes[0], bytes[1], bytes[2], bytes[3]});
+    case FieldKind::PaperCodes: return Json::array({bytes[0], bytes[1], bytes[2], bytes[3]});
     case FieldKind::Files: {
         Json files = Json::array();
         for (const FileEntry &entry : record.files) {
@@ -323,7 +339,8 @@ struct ErrorCatcher : nlohmann::json_sax<Json> {
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
     bool parse_error(std::size_t, const std::string &,
-                     const nlohmann::detail::exception &ex) override {
+                     const nlohmann::detail::exception &ex) override
+    {
         message = ex.what();
         size_t close = message.find("] ");
         if (close != std::string::npos)
@@ -363,7 +380,8 @@ bool recordFromJson(const std::string &text, StatusRecord *out, std::string *err
     return true;
 }
 
-void decodeRecordBytes(const uint8_t bytes[kStatusRecordSize], StatusRecord *out) {
+void decodeRecordBytes(const uint8_t bytes[kStatusRecordSize], StatusRecord *out)
+{
     // The decoder skips the file list when flags bit 0 is clear, so decode a
     // copy with that bit set. The flags byte is found through the encoder,
     // which keeps the layout in one place.
