@@ -88,7 +88,8 @@ checks() {
 
 stage "install what is missing" scripts/setup.sh
 stage "display and printer queue" checks
-# Further checks of the sources go here, each as one stage.
+stage "layers: no include runs upward" scripts/check-layers.sh
+stage "formatting" scripts/check-format.sh
 stage "build host" build host
 stage "native tests (ASan, UBSan)" ctest --preset host -j"$jobs"
 stage "build win64" build win64
