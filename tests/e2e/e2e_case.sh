@@ -210,11 +210,12 @@ check_german_letters() {  # WORDS_HTML
 # labels of the module that OCR reads reliably, and the record's texts as the
 # page holds them: the device name (34 bytes) in the model text of 31, and the
 # network name of 32 bytes in its row of 31, each cut before the character
-# that would not fit.
+# that would not fit. Of the device name only the end is checked, up to the
+# cut: OCR at 300 dpi reads its 階 as 随 on some runs.
 japanese_words=(
   構成ページ 現在のプリンタ設定 全般 給紙元と用紙サイズ 保存ファイル
   IPアドレス ホスト名 リンク速度
-  総務部三階東側複合機第二号機受 営業部共用印刷機二階西側窓際左
+  東側複合機第二号機受 営業部共用印刷機二階西側窓際左
 )
 
 check_japanese_texts() {  # PDF
