@@ -6,10 +6,16 @@
 // Input after the record: one byte, the model variant (signed); then entries
 // of [string selector][length][length bytes], the selector picking an id from
 // kStringIds. The lowest bit of the record's first (reserved) byte selects
-// a double-byte code page for every cut.
+// a double-byte code page for every cut, and the input's last byte the turn of
+// the choices the harness rotates (argument counts, buffer sizes).
 //
 // With CFGPAGE_WRITE_SEEDS=<dir> in the environment the program writes a few
 // well-formed inputs into <dir> and exits.
+//
+// One input allocates nothing: the strings are read in place from the input
+// (whose buffer ends where the input ends, so a read past a string's end is
+// caught), and the blocks that must end exactly at a limit are carved from
+// the ends of heap blocks allocated once.
 
 #include <cstdint>
 #include <cstdio>
@@ -20,8 +26,8 @@
 
 #include "content/layout_table.h"
 #include "content/page_job.h"
+#include "content/resource_text.h"
 #include "content/status_record.h"
-#include "content/string_table.h"
 #include "content/text_format.h"
 #include "content/value_format.h"
 #include "resource_ids.h"
@@ -46,6 +52,71 @@ std::vector<unsigned> stringIds()
 
 const std::vector<unsigned> kStringIds = stringIds();
 
+enum { kMaxSlots = 256 };
+
+// Slot of each id in kStringIds, by id.
+std::vector<int> slotsById()
+{
+    if (kStringIds.size() > kMaxSlots)
+        std::abort();
+    unsigned highest = 0;
+    for (unsigned id : kStringIds)
+        highest = id > highest ? id : highest;
+    std::vector<int> slots(highest + 1, -1);
+    for (size_t i = 0; i < kStringIds.size(); ++i)
+        slots[kStringIds[i]] = static_cast<int>(i);
+    return slots;
+}
+
+const std::vector<int> kSlotById = slotsById();
+
+// The strings an input defines, each a slice of the input; a later entry for
+// the same id replaces an earlier one, as in a resource script.
+class InputTexts : public TextSource {
+public:
+    explicit InputTexts(const CharacterRule &characters) : TextSource(characters) {}
+
+    void set(size_t slot, const uint8_t *text, size_t length)
+    {
+        text_[slot] = text;
+        length_[slot] = length;
+    }
+    const uint8_t *text(size_t slot) const { return text_[slot]; }
+    size_t length(size_t slot) const { return length_[slot]; }
+
+    int loadString(unsigned id, char *buffer, int limit) const override
+    {
+        if (buffer == nullptr || limit < 1)
+            return 0;
+        buffer[0] = '\0';
+        const int slot = id < kSlotById.size() ? kSlotById[id] : -1;
+        if (slot < 0 || text_[slot] == nullptr)
+            return 0;
+        size_t count = length_[slot];
+        if (count > static_cast<size_t>(limit - 1))
+            count = static_cast<size_t>(limit - 1);
+        std::memcpy(buffer, text_[slot], count);
+        buffer[count] = '\0';
+        return static_cast<int>(count);
+    }
+
+private:
+    const uint8_t *text_[kMaxSlots] = {};
+    size_t length_[kMaxSlots] = {};
+};
+
+// A heap block of `size` bytes allocated once; tail(n) is its last n bytes,
+// so that a write or read past them runs off the block.
+class TailBlock {
+public:
+    explicit TailBlock(size_t size) : size_(size), bytes_(new uint8_t[size]) {}
+    uint8_t *tail(size_t n) const { return bytes_ + (size_ - n); }
+
+private:
+    size_t size_;
+    uint8_t *bytes_;
+};
+
 void check(bool condition, const char *what)
 {
     if (!condition) {
@@ -67,7 +138,7 @@ void checkValue(const char *out, const char *what)
     check(boundedLength(out, kValueTextSize) < kValueTextSize, what);
 }
 
-void runFormatters(PageJob &job)
+void runFormatters(PageJob &job, size_t turn)
 {
     char out[kValueTextSize];
     for (int selector = -1; selector <= 13; ++selector) {
@@ -91,12 +162,15 @@ void runFormatters(PageJob &job)
     check(job.networkShown == ((job.statusRecord->netFlags & 0x80) ? 1 : 0), "networkShown");
     formatCapacity(job, out);
     checkValue(out, "capacity");
+    // Each kind into a buffer of one of three sizes, ending where the block
+    // ends; the sizes take turns from input to input.
+    static const TailBlock fileBlock(64);
+    static const size_t caps[] = {64, 1, 5};
     for (int kind = -1; kind <= 13; ++kind) {
-        for (size_t cap : {size_t{64}, size_t{1}, size_t{5}}) {
-            std::vector<char> fileText(cap);
-            formatFileKind(job, kind, fileText.data(), cap);
-            check(boundedLength(fileText.data(), cap) < cap, "file kind");
-        }
+        const size_t cap = caps[(static_cast<size_t>(kind + 1) + turn) % 3];
+        char *fileText = reinterpret_cast<char *>(fileBlock.tail(cap));
+        formatFileKind(job, kind, fileText, cap);
+        check(boundedLength(fileText, cap) < cap, "file kind");
     }
 }
 
@@ -118,7 +192,9 @@ void runLayout(PageJob &job)
     }
 }
 
-void runTextFormat(const StringTable &table, const uint8_t *data, size_t size,
+// Every string the input defines as a format, with 0 to 3 arguments (the
+// count turning with the string and the input), and as row numbers.
+void runTextFormat(const InputTexts &texts, const uint8_t *data, size_t size, size_t turn,
                    const CharacterRule &characters)
 {
     uint64_t bits = 0;
@@ -126,13 +202,16 @@ void runTextFormat(const StringTable &table, const uint8_t *data, size_t size,
         bits = bits << 8 | data[i];
     const FormatArg args[3] = {numberArg(static_cast<int64_t>(bits)), textArg("text"),
                                numberArg(static_cast<int64_t>(0 - bits))};
-    for (const auto &entry : table) {
-        const char *format = entry.second.c_str();
-        for (size_t count = 0; count <= 3; ++count) {
-            char out[kValueTextSize];
-            formatText(out, sizeof out, format, args, count, characters);
-            checkValue(out, "formatText");
-        }
+    for (size_t slot = 0; slot < kStringIds.size(); ++slot) {
+        if (texts.text(slot) == nullptr)
+            continue;
+        char format[256];
+        const size_t length = texts.length(slot);
+        std::memcpy(format, texts.text(slot), length);
+        format[length] = '\0';
+        char out[kValueTextSize];
+        formatText(out, sizeof out, format, args, (slot + turn) % 4, characters);
+        checkValue(out, "formatText");
         const char *end = nullptr;
         parseDecimal(format, &end);
         check(end >= format && end <= format + std::strlen(format), "parseDecimal end");
@@ -239,17 +318,22 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    // The record, in a block of exactly its own size so that any read past it
-    // is caught.
+    // The record, at the end of a block of exactly its own size, so that any
+    // read past it is caught.
+    static const TailBlock recordBlock(kStatusRecordSize);
     const size_t recordSize = size < kStatusRecordSize ? size : kStatusRecordSize;
-    std::vector<uint8_t> block(data, data + recordSize);
+    uint8_t *recordBytes = recordBlock.tail(recordSize);
+    if (recordSize > 0)
+        std::memcpy(recordBytes, data, recordSize);
     StatusRecord record;
     const bool decoded =
-        decodeStatusRecord(block.empty() ? nullptr : block.data(), block.size(), &record);
+        decodeStatusRecord(recordSize == 0 ? nullptr : recordBytes, recordSize, &record);
     check(decoded == (recordSize == kStatusRecordSize), "short record accepted");
     if (!decoded) {
-        block.resize(kStatusRecordSize, 0);
-        check(decodeStatusRecord(block.data(), block.size(), &record), "padded record refused");
+        uint8_t padded[kStatusRecordSize] = {};
+        if (recordSize > 0)
+            std::memcpy(padded, data, recordSize);
+        check(decodeStatusRecord(padded, sizeof padded, &record), "padded record refused");
     }
     check(boundedLength(record.deviceName, sizeof record.deviceName) < sizeof record.deviceName,
           "deviceName");
@@ -264,33 +348,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(decodeStatusRecord(encoded, sizeof encoded, &again), "encoded record refused");
     check(std::memcmp(&record, &again, sizeof record) == 0, "encoding does not round-trip");
 
-    // The rest: model variant and strings.
+    // The record's first byte is reserved and never decoded: its lowest bit
+    // picks a double-byte code page (the lead bytes of code page 932).
+    static const CharacterRule singleByte;
+    static const CharacterRule doubleByte = [] {
+        CharacterRule rule;
+        for (int b = 0x81; b <= 0xFC; ++b)
+            rule.leadByte[b] = b <= 0x9F || b >= 0xE0;
+        return rule;
+    }();
+    const CharacterRule &characters = size > 0 && (data[0] & 1) != 0 ? doubleByte : singleByte;
+
+    // The rest: model variant and strings, read in place.
     const uint8_t *rest = data + recordSize;
-    size_t restSize = size - recordSize;
-    PageJob job;
-    job.modelVariant = restSize > 0 ? static_cast<int8_t>(rest[0]) : 0;
-    StringTable table;
+    const size_t restSize = size - recordSize;
+    InputTexts texts(characters);
     for (size_t at = 1; at + 2 <= restSize;) {
-        const unsigned id = kStringIds[rest[at] % kStringIds.size()];
+        const size_t slot = rest[at] % kStringIds.size();
         size_t length = rest[at + 1];
         at += 2;
         if (length > restSize - at)
             length = restSize - at;
-        table[id] = std::string(reinterpret_cast<const char *>(rest + at), length);
+        texts.set(slot, rest + at, length);
         at += length;
     }
 
-    // The record's first byte is reserved and never decoded: its lowest bit
-    // picks a double-byte code page (the lead bytes of code page 932).
-    if (size > 0 && (data[0] & 1) != 0) {
-        for (int b = 0x81; b <= 0xFC; ++b)
-            job.characters.leadByte[b] = b <= 0x9F || b >= 0xE0;
-    }
-    const TableTexts texts(table, job.characters);
+    PageJob job;
+    job.modelVariant = restSize > 0 ? static_cast<int8_t>(rest[0]) : 0;
+    job.characters = characters;
     job.texts = &texts;
     job.statusRecord = &record;
-    runFormatters(job);
+    // Which of the choices the harness rotates (argument counts, buffer
+    // sizes) this input gets.
+    const size_t turn = restSize > 0 ? rest[restSize - 1] : 0;
+    runFormatters(job, turn);
     runLayout(job);
-    runTextFormat(table, rest, restSize, job.characters);
+    runTextFormat(texts, rest, restSize, turn, characters);
     return 0;
 }
