@@ -8,8 +8,9 @@
 #             fuzz/corpus/content: the inputs the harness writes as seeds
 #             (CFGPAGE_WRITE_SEEDS=DIR) and what long runs grew, merged
 #   tools     JSON records, record bytes as JSON, cfgsend's arguments and
-#             the utility's command line; starts from the inputs in
-#             fuzz/corpus/tools with the dictionary fuzz/tools.dict
+#             the utility's command line; starts from fuzz/corpus/tools:
+#             hand-written cases (named for what they hold) and what long
+#             runs grew, merged; with the dictionary fuzz/tools.dict
 #
 # The tree is build/fuzz unless FUZZ_BUILD_DIR names another. The grown
 # corpus stays in <tree>/corpus/<target> between runs; a crashing input lands
