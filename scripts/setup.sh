@@ -10,6 +10,7 @@ packages=(
   cups cups-bsd printer-driver-cups-pdf poppler-utils fonts-liberation2
   nlohmann-json3-dev zip unzip clang-format
   locales fonts-ipafont-gothic tesseract-ocr tesseract-ocr-jpn
+  qemu-system-x86 qemu-utils mmdebstrap e2fsprogs arch-test
 )
 
 missing=()

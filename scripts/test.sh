@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing from Debian's packages, builds
 # the three trees (native with sanitizers, x86_64 Windows, i686 Windows), runs
-# every native test, every Windows and end-to-end test under 64-bit Wine, a
-# short fuzzing run, and builds the release packages. Ends with the time each
-# stage took (also when a stage fails).
+# every native test, every Windows and end-to-end test under 64-bit Wine, the
+# i686 tree's Windows and end-to-end tests under 32-bit Wine in an emulated
+# 32-bit machine (compared page by page with the x86_64 tree's), a short
+# fuzzing run, and builds the release packages. Ends with the time each stage
+# took (also when a stage fails).
 #
 #   scripts/test.sh                  everything
 #   FUZZ_SECONDS=0 scripts/test.sh   skips the fuzzing run
+#   GUEST32=0 scripts/test.sh        skips the 32-bit machine (a quick inner
+#                                    loop; the run then says that it did)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -19,6 +23,7 @@ tree=$root/build/win64
 jobs=$(nproc)
 queue=PDF
 fuzz_seconds=${FUZZ_SECONDS:-20}
+guest32=${GUEST32:-1}
 
 # The processor time (user and system, in seconds) that this script's finished
 # commands have used so far: on a machine shared with other work it says more
@@ -65,7 +70,9 @@ summary() {
   read_cpu
   printf '   %-36s %5d s %5d s\n' "total" "$SECONDS" "$cpu_now"
   rm -f "$cpu_file"
-  if [[ $rc -eq 0 ]]; then
+  if [[ $rc -eq 0 && $guest32 == 0 ]]; then
+    echo "== all tests passed, but the 32-bit machine was skipped (GUEST32=0): the i686 build did not run"
+  elif [[ $rc -eq 0 ]]; then
     echo "== all tests passed"
   else
     echo "== FAILED in stage: ${current:-after the last stage} (exit code $rc)"
@@ -84,17 +91,36 @@ checks() {
   check_display
   scripts/cups-setup.sh "$queue"
   check_queue "$queue"
+  scripts/cups-setup.sh --letter-area="0 8.64 612 792" PDF-3264
+  check_queue PDF-3264
+}
+
+# The 32-bit machine is built (once per recipe, about 10 minutes) while the
+# trees build and the x86_64 tests run; its log is named when it fails.
+guest_log=$root/build/guest32/build.out
+start_guest_build() {
+  mkdir -p "$(dirname "$guest_log")"
+  scripts/guest32-build.sh >"$guest_log" 2>&1 &
+  guest_builder=$!
+  echo "building (or finding) the 32-bit machine in the background; its output: $guest_log"
+}
+wait_guest_build() {
+  local rc=0
+  wait "$guest_builder" || rc=$?
+  guest_builder=""
+  cat "$guest_log"
+  [[ $rc -eq 0 ]] || { echo "the 32-bit machine could not be built; read $guest_log and the log it names"; return 1; }
 }
 
 stage "install what is missing" scripts/setup.sh
 stage "display and printer queue" checks
+[[ $guest32 == 0 ]] || stage "32-bit machine: build started" start_guest_build
 stage "layers: no include runs upward" scripts/check-layers.sh
 stage "formatting" scripts/check-format.sh
 stage "build host" build host
 stage "native tests (ASan, UBSan)" ctest --preset host -j"$jobs"
 stage "build win64" build win64
 stage "build win32" build win32
-# The 32-bit programs cannot run here; their headers are read instead.
 stage "Windows version in the headers" scripts/check-windows-version.sh build/win64 build/win32
 # Built before the Windows tests: one of them runs a job from the unpacked ZIP.
 stage "packages" bash -c 'cmake --build --preset win64 --target package &&
@@ -105,6 +131,10 @@ stage "Wine ready" scripts/wine-ready.sh --prefix="$prefix" --user=$$
 # One at a time: they share the tree's registry, display and printer queue.
 stage "Windows and end-to-end tests" ctest --preset win64 --timeout 600
 stage "storm: bad input through the programs" scripts/storm.sh 20
+if [[ $guest32 != 0 ]]; then
+  stage "32-bit machine ready" wait_guest_build
+  stage "32-bit tests in the emulated machine" scripts/guest32-test.sh
+fi
 if [[ $fuzz_seconds != 0 && -x scripts/fuzz.sh ]]; then
   stage "fuzzing content ($fuzz_seconds s, with build)" scripts/fuzz.sh "$fuzz_seconds"
   stage "fuzzing tools (10 s, with build)" scripts/fuzz.sh 10 tools

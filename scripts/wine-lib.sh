@@ -7,7 +7,9 @@
 # (build/win64/wine.log for the x86_64 tree). A caller that sets WINEDEBUG
 # itself gets Wine's messages on its own standard error instead, as before.
 
-WINE=/usr/lib/wine/wine64
+# The 64-bit loader on these machines; the 32-bit test machine names its own
+# (/usr/lib/wine/wine) in CFGPAGE_WINE.
+WINE=${CFGPAGE_WINE:-/usr/lib/wine/wine64}
 WINESERVER=/usr/lib/wine/wineserver
 
 # Errors of every channel and the DLLs each process loads (its program file
@@ -165,7 +167,7 @@ REG
 wine_server_running() {
   local id pid
   id=$(printf '%x-%x' $(stat -c '%d %i' "$prefix"))
-  for pid in $(pgrep -x 'wineserver(64)?' 2>/dev/null); do
+  for pid in $(pgrep -x 'wineserver(32|64)?' 2>/dev/null); do
     [[ $(readlink "/proc/$pid/cwd" 2>/dev/null) == */server-$id ]] && return 0
   done
   return 1

@@ -40,7 +40,7 @@ fi
 split_stderr() {
   awk -v tag="[$$]" -v logfile="$wine_log" '
     { print tag, $0 >> logfile; fflush(logfile) }
-    !/^([0-9]+\.[0-9]+:)?([0-9a-f]+:)*(err|warn|fixme|trace):/ { print > "/dev/stderr"; fflush("/dev/stderr") }
+    !/^ *([0-9]+\.[0-9]+:)?([0-9a-f]+:)*(err|warn|fixme|trace):/ { print > "/dev/stderr"; fflush("/dev/stderr") }
   ' >/dev/null
 }
 

@@ -8,4 +8,6 @@ set(CMAKE_FIND_ROOT_PATH /usr/${TOOLCHAIN_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# 32-bit code cannot execute on these machines: this tree is built and linked, never run.
+# Test programs run under 32-bit Wine in the emulated 32-bit test machine
+# (scripts/guest32-test.sh), which mounts the checkout at its own path.
+set(CFGPAGE_RUN_UNDER_WINE ON)

@@ -7,7 +7,8 @@
 # (the word's left or right edge stands at GRID_X) or any (only the y is
 # checked); "#" starts a comment line.
 # WORDS: the output of pdftotext -bbox. The grid is stretched over the page
-# size; each word must stand within 3 pt of its x and its box must begin
+# size, or in y over the printable area's height in points when the variable
+# printable_height gives one (the area starting at the top of the page); each word must stand within 3 pt of its x and its box must begin
 # between 2 pt above and 6 pt below its grid y (the box starts at the
 # glyphs, a little under the top of the text cell).
 # Exits 1 when any word is missing or misplaced, listing each.
@@ -44,7 +45,7 @@ FNR == NR {
 
 END {
   if (width <= 0 || height <= 0) { print "no page in the word list"; exit 1 }
-  sx = width / 640; sy = height / 480
+  sx = width / 640; sy = (printable_height > 0 ? printable_height : height) / 480
   bad = 0
   for (i = 1; i <= n; i++) {
     x = gx[i] * sx; y = gy[i] * sy

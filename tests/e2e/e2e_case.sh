@@ -7,6 +7,10 @@
 # CASE is one of
 #   print-a4          user's country 49: one page, portrait, A4, texts in place
 #   print-letter      user's country 1: the same on Letter
+#   print-letter-3264 the same on the queue "PDF-3264", whose Letter page has
+#                     a printable area 3,264 dots high at 300 dpi (not 3,300):
+#                     a height whose scaled grid values show a build whose
+#                     floating point rounds otherwise
 #   print-german      the German resource module on A4: its texts in place,
 #                     umlauts and sharp s printed as themselves
 #   print-japanese    the Japanese resource module under a Japanese locale
@@ -17,7 +21,7 @@
 #   refusals          records without data or too short are ignored, so is a
 #                     record during the job; the proper record prints once
 #   unknown-printer   a printer that does not exist: the run ends quietly
-#   package           the newest release package of TREE, unpacked into an
+#   package           the newest release package of TREE (win64 or win32), unpacked into an
 #                     empty folder, prints one page from there
 # TREE is the Windows build tree (bin/, wineprefix), SOURCE the source tree.
 # Pictures and PDFs land in TREE/pictures. The PDF queue's output folder is
@@ -34,6 +38,14 @@ prefix=$tree/wineprefix
 bin=$tree/bin
 out=$tree/pictures
 queue=PDF
+queue_setup=()
+# The height of the printable area in points, where it is not the page's.
+printable_height=""
+if [[ $case_name == print-letter-3264 ]]; then
+  queue=PDF-3264
+  queue_setup=(--letter-area="0 8.64 612 792")
+  printable_height=783.36
+fi
 pdf_dir=${CFGPAGE_PDF_DIR:-$HOME/PDF}
 mkdir -p "$out"
 
@@ -51,7 +63,7 @@ check() {  # check DESCRIPTION COMMAND...
   fi
 }
 
-lpstat -p "$queue" >/dev/null 2>&1 || "$source/scripts/cups-setup.sh" "$queue"
+lpstat -p "$queue" >/dev/null 2>&1 || "$source/scripts/cups-setup.sh" "${queue_setup[@]}" "$queue"
 # The display, the queue, the programs and the prefix, each named when missing.
 check_display
 check_queue "$queue"
@@ -251,7 +263,8 @@ check_printed_page() {  # PDF PAPER(A4|Letter)
     check_japanese_texts "$pdf"
   else
     pdftotext -bbox "$pdf" "$out/$case_name.words.html"
-    check "texts in their places" awk -f "$here/check_page.awk" <(page_texts) "$out/$case_name.words.html"
+    check "texts in their places" awk -v printable_height="$printable_height" -f "$here/check_page.awk" \
+      <(page_texts) "$out/$case_name.words.html"
     [[ $language != de ]] || check_german_letters "$out/$case_name.words.html"
   fi
   pdftoppm -r 60 -png -singlefile "$pdf" "$out/$case_name"
@@ -297,9 +310,9 @@ check_nothing_printed() {  # BEFORE_JOBS BEFORE_FILES
 # window named by the rendezvous value belongs to.
 run_package_case() {
   local zip listing expected before_jobs before_files pdf rc=0 image
-  zip=$(ls -t -- "$tree"/cfgpage-*-win64.zip 2>/dev/null | head -n 1) || true
+  zip=$(ls -t -- "$tree"/cfgpage-*-win{64,32}.zip 2>/dev/null | head -n 1) || true
   if [[ -z $zip ]]; then
-    echo "FAILED: no release package $tree/cfgpage-*-win64.zip;" \
+    echo "FAILED: no release package $tree/cfgpage-*-win64.zip or -win32.zip;" \
          "build it first: cmake --build $tree --target package"
     exit 1
   fi
@@ -356,6 +369,7 @@ run_package_case() {
 case $case_name in
   print-a4) run_print_case 49 A4 ;;
   print-letter) run_print_case 1 Letter ;;
+  print-letter-3264) run_print_case 1 Letter cfgsend ;;
   print-german) run_print_case 49 A4 cfgsend ;;
   print-japanese) run_print_case 81 A4 ;;
   package) run_package_case ;;

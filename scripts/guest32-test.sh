@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The 32-bit stage of the test command: runs the i686 tree's Windows tests and
+# end-to-end cases in the emulated 32-bit machine (built once per recipe by
+# guest32-build.sh, about 10 minutes; then about 1 GB of disk reads and a few
+# minutes a run), then compares every page that both trees printed word by
+# word: the i686 page must carry the x86_64 page's words in the same boxes.
+#
+#   scripts/guest32-test.sh [CTEST ARGS...]
+#
+# Needs the i686 tree built (build/win32, with its packages) and, for the
+# comparison, the x86_64 tree's end-to-end pages (build/win64/pictures), which
+# the test command prints before this stage. CTEST ARGS (such as -R print-a4)
+# choose the tests; the pages of the cases that did not run are not compared.
+set -euo pipefail
+source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$source"
+. scripts/guest32-lib.sh
+
+win32=$source/build/win32
+win64=$source/build/win64
+[[ -f $win32/CTestTestfile.cmake && -f $win32/bin/cfgpage.exe ]] ||
+  guest_fail "the i686 tree is not built; cmake --preset win32 && cmake --build --preset win32"
+
+scripts/guest32-build.sh >/dev/null
+
+# The pages of this run only: older ones would be compared otherwise.
+rm -f "$win32"/pictures/*.pdf
+rc=0
+scripts/guest32-run.sh --limit 2400 scripts/guest32/test-job.sh "$@" || rc=$?
+
+# Word by word: each word's text and box (pdftotext -bbox, in points) on the
+# i686 page and on the x86_64 page of the same case.
+words() {
+  pdftotext -bbox "$1" - | sed -n 's/^ *<word \(.*\)$/\1/p'
+}
+compared=0
+failed=0
+for page in "$win32"/pictures/*.pdf; do
+  [[ -f $page ]] || continue
+  name=$(basename "$page" .pdf)
+  other=$win64/pictures/$name.pdf
+  if [[ ! -f $other ]]; then
+    echo "guest32: no x86_64 page $other to compare with $page; run the x86_64 tree's end-to-end tests first" >&2
+    failed=$((failed + 1))
+    continue
+  fi
+  compared=$((compared + 1))
+  if difference=$(diff <(words "$other") <(words "$page")); then
+    echo "ok: $name: the i686 page equals the x86_64 page word for word ($(words "$page" | wc -l) words)"
+  else
+    echo "FAILED: $name: the i686 page differs from the x86_64 page in $(grep -c '^>' <<<"$difference") of $(words "$page" | wc -l) words; the first:"
+    grep '^[<>]' <<<"$difference" | head -n 10
+    failed=$((failed + 1))
+  fi
+done
+echo "guest32: $compared pages compared, $failed failed"
+[[ $rc -eq 0 ]] || guest_fail "tests in the machine failed (exit code $rc); their output is above and in build/guest32/job-output.log"
+[[ $failed -eq 0 ]] || guest_fail "$failed pages differ or could not be compared"
