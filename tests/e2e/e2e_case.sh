@@ -17,6 +17,9 @@
 #   refusals          records without data or too short are ignored, so is a
 #                     record during the job; the proper record prints once
 #   unknown-printer   a printer that does not exist: the run ends quietly
+#   planted-spooler   a spooler planted beside a copy of the utility, with Wine
+#                     told to take a DLL from the program's folder first: the
+#                     utility never runs it, and the page prints
 #   package           the newest release package of TREE, unpacked into an
 #                     empty folder, prints one page from there
 # TREE is the Windows build tree (bin/, wineprefix), SOURCE the source tree.
@@ -291,6 +294,54 @@ check_nothing_printed() {  # BEFORE_JOBS BEFORE_FILES
   check "no new PDF" test -z "$(new_pdf_files "$pdf_dir" "$2")"
 }
 
+# A spooler planted beside copies of the utility, its module, cfgsend and the
+# probe in a folder of their own, as anyone who can write to a downloads
+# folder could plant one. Wine is told to take a DLL of the program's folder
+# before its own, as Windows searches for a DLL that is none of its known
+# DLLs. The plant works (a load by bare name from that folder takes it and
+# runs its entry point, which leaves a file as its mark); the utility loads
+# the system's spooler by its full path, leaves no mark, and prints.
+run_planted_spooler_case() {
+  local plant=$tree/planted/winspool.drv mark loaded before_jobs before_files pdf rc=0
+  if [[ ! -f $plant ]]; then
+    echo "FAILED: the planted spooler $plant is missing; build the tree $tree first"
+    exit 1
+  fi
+  temporary=$(mktemp -d "${TMPDIR:-/tmp}/cfgpage-planted.XXXXXX")
+  cp -- "$bin/cfgpage.exe" "$bin/cfgpage-en.dll" "$bin/cfgsend.exe" "$bin/e2e_probe.exe" "$plant" \
+    "$temporary/"
+  mark=$temporary/winspool.drv.ran
+  in_folder() {  # PROGRAM ARGS...: a program of the folder, run there
+    (cd "$temporary" &&
+       WINEDLLOVERRIDES="winspool.drv=n,b;mscoree,mshtml=" \
+       "$source/scripts/wine-run.sh" --prefix="$prefix" "$temporary/$1" "${@:2}")
+  }
+
+  loaded=$(in_folder e2e_probe.exe load winspool.drv | tr -d '\r') || true
+  echo "a load by bare name took: $loaded"
+  check "the plant works: a load by bare name takes the planted file" \
+    test "${loaded,,}" == "$(windows_path "$temporary/winspool.drv" | tr '[:upper:]' '[:lower:]')"
+  check "the plant works: its entry point leaves its mark" test -f "$mark"
+  rm -f -- "$mark"
+
+  use_country 49
+  before_jobs=$(last_job_id "$queue")
+  before_files=$(pdf_files "$pdf_dir")
+  in_folder cfgsend.exe --answer yes --timeout 120 \
+    "$queue;$(windows_path "$temporary/cfgpage-en.dll");0" "$record" || rc=$?
+  check "cfgsend and the utility end with 0" test "$rc" -eq 0
+  check "the planted spooler's entry point never ran in the utility" test ! -e "$mark"
+  check "the rendezvous key is gone" key_is_gone
+  if pdf=$(wait_for_new_pdf "$pdf_dir" "$before_files" 90); then
+    mv "$pdf" "$out/$case_name.pdf"
+    check "one print job" test "$(last_job_id "$queue")" -eq $((before_jobs + 1))
+    check "one page" grep -q '^Pages: *1$' <(pdfinfo "$out/$case_name.pdf")
+    check "the page has its title" grep -q '>Configuration<' <(pdftotext -bbox "$out/$case_name.pdf" -)
+  else
+    check "a PDF appears in $pdf_dir" false
+  fi
+}
+
 # The release package: its files, then one job run from an empty folder that
 # holds only the unpacked package. Nothing of the build tree is on PATH or
 # WINEPATH; the probe (a bystander from the tree) reads which program file the
@@ -359,6 +410,7 @@ case $case_name in
   print-german) run_print_case 49 A4 cfgsend ;;
   print-japanese) run_print_case 81 A4 ;;
   package) run_package_case ;;
+  planted-spooler) run_planted_spooler_case ;;
   decline)
     before_jobs=$(last_job_id "$queue")
     before_files=$(pdf_files "$pdf_dir")
