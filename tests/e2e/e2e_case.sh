@@ -13,6 +13,11 @@
 #                     (code page 932, country 81) on A4, with a record whose
 #                     device name and network name are cut at their fields:
 #                     read back by OCR, every Japanese text whole
+#   print-utf8        a resource module of its own under a locale for which
+#                     Wine takes UTF-8 (65001) as the ANSI code page, with a
+#                     record in UTF-8: every text cut at its field ends before
+#                     the character the field's end falls in (two, three or
+#                     four bytes), and no text shows as Western letters
 #   decline           the print question answered no: nothing printed
 #   refusals          records without data or too short are ignored, so is a
 #                     record during the job; the proper record prints once
@@ -89,6 +94,26 @@ elif [[ $case_name == print-japanese ]]; then
   wine_run cfgrecord.exe --code-page 932 encode "$(windows_path "$here/japanese.json")" \
     "$(windows_path "$out/$case_name.bin")" ||
     { echo "FAILED: cfgrecord.exe could not encode $here/japanese.json"; exit 1; }
+  record=$(windows_path "$out/$case_name.bin")
+elif [[ $case_name == print-utf8 ]]; then
+  # Wine takes UTF-8 as the ANSI code page for a locale that has no ANSI code
+  # page of its own, such as Hindi (India). Its country, 91, takes A4.
+  locale -a 2>/dev/null | grep -qix 'hi_IN\.utf8' || {
+    echo "FAILED: the locale hi_IN.UTF-8 is missing; scripts/setup.sh generates it"; exit 1; }
+  export LC_ALL=hi_IN.UTF-8
+  code_page=$(wine_run e2e_probe.exe code-page | tr -d '\r') || true
+  if [[ $code_page != 65001 ]]; then
+    echo "FAILED: Wine reports the ANSI code page '$code_page' under LC_ALL=$LC_ALL, not 65001"
+    exit 1
+  fi
+  echo "ANSI code page under LC_ALL=$LC_ALL: $code_page"
+  check_programs cfgpage-utf8-test.dll cfgrecord.exe
+  module=$(windows_path "$bin/cfgpage-utf8-test.dll")
+  language=utf8
+  # The record's texts in UTF-8, as a sender on such a system writes them.
+  wine_run cfgrecord.exe --code-page 65001 encode "$(windows_path "$here/utf8.json")" \
+    "$(windows_path "$out/$case_name.bin")" ||
+    { echo "FAILED: cfgrecord.exe could not encode $here/utf8.json"; exit 1; }
   record=$(windows_path "$out/$case_name.bin")
 fi
 utility=$(windows_path "$bin/cfgpage.exe")
@@ -236,6 +261,81 @@ check_japanese_texts() {  # PDF
   echo "OCR of the page: $out/$case_name.ocr.txt"
 }
 
+# The texts of tests/e2e/utf8_module.rc and tests/e2e/utf8.json that are cut
+# at their fields on the UTF-8 page, as they must stand there: each ends
+# before the character that its field's end falls in. A character parted
+# there would draw as a box after the text (the page's font has no glyph for
+# U+FFFD, which the PDF tools read as nothing), so nothing may be drawn right
+# after each text's end.
+utf8_cut_texts=(
+  "Страница: настро"    # title, 31 bytes: a letter parted after its first byte
+  "Текущий принтер"     # information texts: a euro sign after its second byte,
+  "Общие"               # ... after its first,
+  "Лоток 1 и 2"         # a musical symbol after its second,
+  "Сеть"                # ... after its third
+  "Источники и размер"  # section texts: a letter after its first byte, twice,
+  "Парам"
+  "Таймаут"             # a musical symbol after its first,
+  "Файлы в памяти Ω"    # a euro sign after its second
+  "Εκτυπωτής Ωμέγα"     # model text: the device name, a euro sign after its second
+  "Принтер склада-7-"   # network name, 31 of its 32 bytes: a letter after its first
+  "Включено€€€€"        # network state, a word read with its limit of 29 bytes
+)
+# Texts that fit, and are printed whole: a row label and two file names.
+utf8_whole_words=(Прошивка Бланк-счёта.frm Логотип.bmp)
+
+# The box of the last word of the words $2 where they stand in a row in the
+# words file $1 (pdftotext -bbox), in points: xMax yMin yMax. Nothing when the
+# words stand nowhere in a row on one line.
+words_box() {  # WORDS_HTML "WORD WORD..."
+  awk -v phrase="$2" '
+    /<word xMin=/ {
+      n++
+      split($0, q, "\"")
+      x1[n] = q[6]; y0[n] = q[4]; y1[n] = q[8]
+      t = $0; sub(/^.*">/, "", t); sub(/<\/word>.*$/, "", t); w[n] = t
+    }
+    END {
+      k = split(phrase, p, " ")
+      for (i = 1; i + k - 1 <= n; i++) {
+        found = 1
+        for (j = 1; j <= k; j++)
+          if (w[i + j - 1] != p[j] || (y0[i + j - 1] - y0[i])^2 > 0.25) { found = 0; break }
+        if (found) { print x1[i + k - 1], y0[i + k - 1], y1[i + k - 1]; exit }
+      }
+    }' "$1"
+}
+
+# Whether the page $1 is blank right after the box "xMax yMin yMax" $2: over
+# the width of the line's height, from 1 point after the text, in the middle
+# 70 % of the line, rendered at 144 dots per inch (2 pixels a point).
+blank_after() {  # PDF BOX
+  local x y w h darkest
+  read -r x y w h < <(awk -v box="$2" 'BEGIN { split(box, b, " "); h = b[3] - b[2]
+    printf "%d %d %d %d\n", (b[1] + 1) * 2, (b[2] + 0.15 * h) * 2, h * 2, 0.7 * h * 2 }')
+  pdftoppm -r 144 -gray -png -singlefile -x "$x" -y "$y" -W "$w" -H "$h" "$1" "$out/$case_name.after" &&
+    darkest=$(convert "$out/$case_name.after.png" -format '%[fx:minima]' info:) &&
+    awk -v d="$darkest" 'BEGIN { exit !(d > 0.6) }'
+}
+
+check_utf8_texts() {  # PDF WORDS_HTML
+  local words text word box
+  for text in "${utf8_cut_texts[@]}"; do
+    box=$(words_box "$2" "$text")
+    check "\"$text\" printed as these words" test -n "$box"
+    [[ -z $box ]] || check "nothing drawn after \"$text\"" blank_after "$1" "$box"
+  done
+  rm -f -- "$out/$case_name.after.png"
+  words=$(sed -n 's/^.*<word [^>]*>\(.*\)<\/word>.*$/\1/p' "$2")
+  for word in "${utf8_whole_words[@]}"; do
+    check "\"$word\" printed whole" grep -qxF -- "$word" <<<"$words"
+  done
+  # UTF-8 read as Windows-1252 shows as these; a broken sequence as U+FFFD.
+  check "no Western letters for UTF-8 bytes, no replacement character" \
+    bash -c '! grep -q -e "Ð" -e "Ñ" -e "Î" -e "Ï" -e "â" -e "ð" -e "�" <<<"$1"' _ "$words"
+  echo "words of the page: $2"
+}
+
 # Checks the one-page PDF of a printed case and turns it into a picture.
 check_printed_page() {  # PDF PAPER(A4|Letter)
   local pdf=$1 paper=$2 info size
@@ -252,6 +352,9 @@ check_printed_page() {  # PDF PAPER(A4|Letter)
   esac
   if [[ $language == ja ]]; then
     check_japanese_texts "$pdf"
+  elif [[ $language == utf8 ]]; then
+    pdftotext -bbox "$pdf" "$out/$case_name.words.html"
+    check_utf8_texts "$pdf" "$out/$case_name.words.html"
   else
     pdftotext -bbox "$pdf" "$out/$case_name.words.html"
     check "texts in their places" awk -f "$here/check_page.awk" <(page_texts) "$out/$case_name.words.html"
@@ -409,6 +512,7 @@ case $case_name in
   print-letter) run_print_case 1 Letter ;;
   print-german) run_print_case 49 A4 cfgsend ;;
   print-japanese) run_print_case 81 A4 ;;
+  print-utf8) run_print_case 91 A4 ;;
   package) run_package_case ;;
   planted-spooler) run_planted_spooler_case ;;
   decline)
