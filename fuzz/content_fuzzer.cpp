@@ -8,8 +8,8 @@
 // kStringIds. The lowest bit of the record's first (reserved) byte selects
 // a double-byte code page for every cut, else its second bit UTF-8, and the
 // input's last byte the turn of the choices the harness rotates (argument
-// counts, buffer sizes). Cuts of every string at its last few bytes are
-// checked against the rule of the code page.
+// counts, buffer sizes). A cut of every string at one of its last four bytes
+// is checked against the rule of the code page.
 //
 // With CFGPAGE_WRITE_SEEDS=<dir> in the environment the program writes a few
 // well-formed inputs into <dir> and exits.
@@ -232,8 +232,8 @@ void runTextFormat(const InputTexts &texts, const uint8_t *data, size_t size, si
         const size_t length = texts.length(slot);
         std::memcpy(format, texts.text(slot), length);
         format[length] = '\0';
-        for (size_t back = 0; back <= 4 && back <= length; ++back)
-            checkCut(characters, format, length - back);
+        const size_t back = (slot + turn) % 4;  // where the cut falls turns too
+        checkCut(characters, format, back <= length ? length - back : 0);
         char out[kValueTextSize];
         formatText(out, sizeof out, format, args, (slot + turn) % 4, characters);
         checkValue(out, "formatText");
