@@ -70,6 +70,14 @@ prepare_wine
 module=$(windows_path "$bin/cfgpage-en.dll")
 language=en
 record=$(windows_path "$source/examples/full.json")
+# The record of tests/e2e/JSON with its texts in code page CODE_PAGE, as a
+# sender on such a system writes them, becomes the case's record.
+use_record_in() {  # CODE_PAGE JSON
+  wine_run cfgrecord.exe --code-page "$1" encode "$(windows_path "$here/$2")" \
+    "$(windows_path "$out/$case_name.bin")" ||
+    { echo "FAILED: cfgrecord.exe could not encode $here/$2"; exit 1; }
+  record=$(windows_path "$out/$case_name.bin")
+}
 if [[ $case_name == print-german ]]; then
   module=$(windows_path "$bin/cfgpage-de.dll")
   language=de
@@ -90,11 +98,7 @@ elif [[ $case_name == print-japanese ]]; then
     'HKCU\Software\Wine\Fonts\Replacements' /f </dev/null >/dev/null 2>&1 || true
   module=$(windows_path "$bin/cfgpage-ja.dll")
   language=ja
-  # The record's texts in code page 932, as a Japanese sender writes them.
-  wine_run cfgrecord.exe --code-page 932 encode "$(windows_path "$here/japanese.json")" \
-    "$(windows_path "$out/$case_name.bin")" ||
-    { echo "FAILED: cfgrecord.exe could not encode $here/japanese.json"; exit 1; }
-  record=$(windows_path "$out/$case_name.bin")
+  use_record_in 932 japanese.json
 elif [[ $case_name == print-utf8 ]]; then
   # Wine takes UTF-8 as the ANSI code page for a locale that has no ANSI code
   # page of its own, such as Hindi (India). Its country, 91, takes A4.
@@ -110,11 +114,7 @@ elif [[ $case_name == print-utf8 ]]; then
   check_programs cfgpage-utf8-test.dll cfgrecord.exe
   module=$(windows_path "$bin/cfgpage-utf8-test.dll")
   language=utf8
-  # The record's texts in UTF-8, as a sender on such a system writes them.
-  wine_run cfgrecord.exe --code-page 65001 encode "$(windows_path "$here/utf8.json")" \
-    "$(windows_path "$out/$case_name.bin")" ||
-    { echo "FAILED: cfgrecord.exe could not encode $here/utf8.json"; exit 1; }
-  record=$(windows_path "$out/$case_name.bin")
+  use_record_in 65001 utf8.json
 fi
 utility=$(windows_path "$bin/cfgpage.exe")
 

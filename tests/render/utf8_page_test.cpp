@@ -3,23 +3,13 @@
 // never inside one.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
+#include "code_page_page.h"
 #include "content/page_content.h"
-#include "content/page_job.h"
 #include "resource_ids.h"
-#include "sample_page.h"
 
 namespace {
-
-std::string repeat(const std::string &text, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
 
 CharacterRule utf8Rule()
 {
@@ -28,26 +18,9 @@ CharacterRule utf8Rule()
     return rule;
 }
 
-class Utf8PageTest : public ::testing::Test {
+class Utf8PageTest : public CodePagePageTest {
 protected:
-    void SetUp() override
-    {
-        strings = samplePageStrings();
-        record = samplePageRecord();
-        job.characters = utf8Rule();
-    }
-
-    void build() { prepareSamplePage(job, texts, record); }
-    static void putField(char *field, size_t size, const std::string &bytes)
-    {
-        std::memset(field, 0, size);
-        std::memcpy(field, bytes.data(), bytes.size() < size ? bytes.size() : size);
-    }
-
-    StringTable strings;
-    const TableTexts texts{strings, utf8Rule()};
-    StatusRecord record;
-    PageJob job;
+    Utf8PageTest() : CodePagePageTest(utf8Rule()) {}
 };
 
 // Page texts from the module, record texts in the model text and in rows,
