@@ -8,9 +8,12 @@
 # version is set), and the file's own name as its original file name. With
 # MANIFEST the target also gets an application manifest (resource 1 of type
 # RT_MANIFEST): version 6 of the common controls, so that windows and dialogs
-# are themed, and the asInvoker execution level. The manifest declares no DPI
-# awareness on purpose: the window geometry reads the screen size as the system
-# reports it to a program that is not DPI aware.
+# are themed, and the asInvoker execution level, which also keeps a 32-bit
+# program out of the system's file and registry virtualization (a program
+# without it that writes under Program Files is silently redirected to a
+# per-user store). The utility and both tools carry it. The manifest declares
+# no DPI awareness on purpose: the window geometry reads the screen size as
+# the system reports it to a program that is not DPI aware.
 
 function(cfgpage_add_version_resource target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "MANIFEST" "DESCRIPTION" "")

@@ -6,8 +6,10 @@
 // Input after the record: one byte, the model variant (signed); then entries
 // of [string selector][length][length bytes], the selector picking an id from
 // kStringIds. The lowest bit of the record's first (reserved) byte selects
-// a double-byte code page for every cut, and the input's last byte the turn of
-// the choices the harness rotates (argument counts, buffer sizes).
+// a double-byte code page for every cut, else its second bit UTF-8, and the
+// input's last byte the turn of the choices the harness rotates (argument
+// counts, buffer sizes). A cut of every string at one of its last four bytes
+// is checked against the rule of the code page.
 //
 // With CFGPAGE_WRITE_SEEDS=<dir> in the environment the program writes a few
 // well-formed inputs into <dir> and exits.
@@ -138,6 +140,27 @@ void checkValue(const char *out, const char *what)
     check(boundedLength(out, kValueTextSize) < kValueTextSize, what);
 }
 
+// A cut at `limit` ends where the rule allows: at the limit in a single-byte
+// code page, at most one byte before it in a double-byte one, and in UTF-8
+// at most three, before a sequence's first byte followed by continuation bytes
+// only.
+void checkCut(const CharacterRule &characters, const char *text, size_t limit)
+{
+    const size_t at = characters.cut(text, limit);
+    check(at <= limit, "cut past the limit");
+    if (characters.utf8) {
+        check(at + 3 >= limit, "UTF-8 cut too short");
+        if (at < limit) {
+            const uint8_t first = static_cast<uint8_t>(text[at]);
+            check(first >= 0xC2 && first <= 0xF4, "UTF-8 cut before no sequence");
+            for (size_t i = at + 1; i < limit; ++i)
+                check((static_cast<uint8_t>(text[i]) & 0xC0) == 0x80, "UTF-8 cut in a broken one");
+        }
+    } else {
+        check(at + 1 >= limit, "cut more than one byte short");
+    }
+}
+
 void runFormatters(PageJob &job, size_t turn)
 {
     char out[kValueTextSize];
@@ -209,6 +232,8 @@ void runTextFormat(const InputTexts &texts, const uint8_t *data, size_t size, si
         const size_t length = texts.length(slot);
         std::memcpy(format, texts.text(slot), length);
         format[length] = '\0';
+        const size_t back = (slot + turn) % 4;  // where the cut falls turns too
+        checkCut(characters, format, back <= length ? length - back : 0);
         char out[kValueTextSize];
         formatText(out, sizeof out, format, args, (slot + turn) % 4, characters);
         checkValue(out, "formatText");
@@ -349,7 +374,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(std::memcmp(&record, &again, sizeof record) == 0, "encoding does not round-trip");
 
     // The record's first byte is reserved and never decoded: its lowest bit
-    // picks a double-byte code page (the lead bytes of code page 932).
+    // picks a double-byte code page (the lead bytes of code page 932), else
+    // its second bit UTF-8.
     static const CharacterRule singleByte;
     static const CharacterRule doubleByte = [] {
         CharacterRule rule;
@@ -357,7 +383,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             rule.leadByte[b] = b <= 0x9F || b >= 0xE0;
         return rule;
     }();
-    const CharacterRule &characters = size > 0 && (data[0] & 1) != 0 ? doubleByte : singleByte;
+    static const CharacterRule utf8 = [] {
+        CharacterRule rule;
+        rule.utf8 = true;
+        return rule;
+    }();
+    const uint8_t choice = size > 0 ? data[0] : 0;
+    const CharacterRule &characters = (choice & 1) != 0   ? doubleByte
+                                      : (choice & 2) != 0 ? utf8
+                                                          : singleByte;
 
     // The rest: model variant and strings, read in place.
     const uint8_t *rest = data + recordSize;

@@ -2,9 +2,12 @@
 # Reads the headers of every program and module of the Windows trees and
 # checks that each declares the oldest Windows it runs on (the linker's OS and
 # subsystem versions) as CMakeLists.txt sets it, and that each tree holds code
-# for its own processor. The 32-bit programs cannot be started on these
-# machines; this check and the compile-time layout checks stand in for running
-# them.
+# for its own processor; that every program is marked ready for a terminal
+# server (linked --tsaware); and that the utility and both tools carry the
+# manifest (resource 1 of type RT_MANIFEST) with the asInvoker execution
+# level, which keeps a 32-bit program out of the system's file and registry
+# virtualization. The 32-bit programs cannot be started on these machines;
+# this check and the compile-time layout checks stand in for running them.
 #
 #   scripts/check-windows-version.sh [TREE...]    default: build/win64 build/win32
 set -euo pipefail
@@ -18,6 +21,21 @@ if [[ -z $major || -z $minor ]]; then
   exit 1
 fi
 want=$major.$minor
+# The programs that the release package ships.
+shipped=(cfgpage.exe cfgsend.exe cfgrecord.exe)
+
+# Whether objdump's header listing $1 has resource 1 of type 24 (RT_MANIFEST).
+# Its resource entries are indented by level: type, name, language.
+has_manifest_resource() {
+  awk '/Entry: ID: / {
+         line = $0; sub(/^[0-9a-f]+/, "", line)
+         indent = index(line, "Entry") - 1
+         id = line; sub(/.*Entry: ID: /, "", id); sub(/,.*/, "", id)
+         if (indent == 3) type = id
+         else if (indent == 5 && type == "0x000018" && id == "0x000001") found = 1
+       }
+       END { exit !found }' <<<"$1"
+}
 
 trees=("$@")
 [[ ${#trees[@]} -gt 0 ]] || trees=(build/win64 build/win32)
@@ -55,9 +73,31 @@ for tree in "${trees[@]}"; do
            "$subsystem; expected $format and $want for both" >&2
       tree_failed=1
     fi
+    if [[ $file == *.exe ]]; then
+      characteristics=$(field DllCharacteristics)
+      if [[ -z $characteristics ]] || (( (16#$characteristics & 0x8000) == 0 )); then
+        echo "check-windows-version: $file: not marked ready for a terminal server" \
+             "(DllCharacteristics ${characteristics:-missing}; link it with --tsaware)" >&2
+        tree_failed=1
+      fi
+    fi
+    if [[ " ${shipped[*]} " == *" $(basename "$file") "* ]]; then
+      if ! has_manifest_resource "$header" || ! grep -qa 'level="asInvoker"' "$file"; then
+        echo "check-windows-version: $file: no manifest resource with the asInvoker" \
+             "execution level" >&2
+        tree_failed=1
+      fi
+    fi
+  done
+  for program in "${shipped[@]}"; do
+    if [[ ! -f $tree/bin/$program ]]; then
+      echo "check-windows-version: $tree/bin/$program is missing (cmake --build the tree first)" >&2
+      tree_failed=1
+    fi
   done
   if [[ $tree_failed == 0 ]]; then
-    echo "$tree: ${#files[@]} programs and modules, $format, Windows $want in every header"
+    echo "$tree: ${#files[@]} programs and modules, $format, Windows $want in every header;" \
+         "every program terminal-server aware; ${shipped[*]} with the asInvoker manifest"
   else
     failed=1
   fi

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Generates the Japanese locale the Japanese test cases run Wine in
-# (LC_ALL=ja_JP.UTF-8 gives Wine the ANSI code page 932), from the locales
-# package's data. Safe to run again: it does nothing when the locale exists.
+# Generates the locales that test cases run Wine in, from the locales
+# package's data: ja_JP.UTF-8 (Wine takes the ANSI code page 932 from it) and
+# hi_IN.UTF-8 (a locale without an ANSI code page of its own, for which Wine
+# takes UTF-8, 65001). Safe to run again: it does nothing for a locale that
+# exists.
 set -euo pipefail
 
-if locale -a 2>/dev/null | grep -qix 'ja_JP\.utf8'; then
-  exit 0
-fi
 sudo=""
 [[ $(id -u) -eq 0 ]] || sudo="sudo"
-echo "setup: generating the locale ja_JP.UTF-8"
-$sudo localedef -i ja_JP -f UTF-8 ja_JP.UTF-8 ||
-  { echo "setup: localedef could not generate ja_JP.UTF-8 (is the locales package installed?)" >&2; exit 1; }
+for locale in ja_JP hi_IN; do
+  if locale -a 2>/dev/null | grep -qix "$locale\.utf8"; then
+    continue
+  fi
+  echo "setup: generating the locale $locale.UTF-8"
+  $sudo localedef -i "$locale" -f UTF-8 "$locale.UTF-8" ||
+    { echo "setup: localedef could not generate $locale.UTF-8 (is the locales package installed?)" >&2; exit 1; }
+done

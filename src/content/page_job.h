@@ -25,8 +25,9 @@ struct PageJob {
 
     // Where every word, format and label of the page is read.
     const TextSource *texts = nullptr;
-    // The lead bytes of the system's code page, in which the texts and the
-    // record's texts come: every cut of a text ends between two characters.
+    // The character rule of the system's code page, in which the texts and
+    // the record's texts come: every cut of a text ends between two
+    // characters.
     CharacterRule characters;
 
     char printerName[kCommandBufferSize] = {};  // first command-line token

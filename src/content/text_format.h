@@ -24,9 +24,9 @@ inline FormatArg textArg(const char *s)
 }
 
 // Fills `format` with `args` into `out` (capacity `cap` bytes, terminator
-// included); the result is cut to cap - 1 bytes, or one less where the cut
-// would part the two bytes of a character under `characters` (so is a text
-// argument cut by a precision). Conversions understood:
+// included); the result is cut to cap - 1 bytes, or less where the cut would
+// part a character under `characters` (so is a text argument cut by a
+// precision). Conversions understood:
 // %d %i %u %x %X %c (a number), %s (a text), %% (a percent sign), with the
 // flags "-", "0", "#", a decimal width and a decimal precision, and the size
 // prefixes "l" and "h". A format that asks for a conversion of another kind
@@ -36,8 +36,8 @@ bool formatText(char *out, size_t cap, const char *format, const FormatArg *args
                 const CharacterRule &characters);
 
 // Copies `text` into `out` (capacity `cap` bytes, terminator included), cut
-// to cap - 1 bytes, or one less where the cut would part the two bytes of a
-// character under `characters`; reads no further than `textSize` bytes of
+// to cap - 1 bytes, or less where the cut would part a character under
+// `characters`; reads no further than `textSize` bytes of
 // `text`, so a field without its terminator ends at the field's end. The rest
 // of `out` is zeroed.
 void copyText(char *out, size_t cap, const char *text, size_t textSize,

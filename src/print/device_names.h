@@ -10,10 +10,9 @@
 enum : size_t { kComparisonNameSize = 32 };
 
 // The printer name (`printerNameSize` bytes at most) as far as the settings can
-// hold it, for compareDeviceNames: cut to 31 bytes, or one less where that
-// would part the two bytes of a character under `characters`. A shorter
-// comparison name still agrees with the settings, since the comparison runs
-// over the shorter of the two.
+// hold it, for compareDeviceNames: cut to 31 bytes, or less where that would
+// part a character under `characters`. A shorter comparison name still agrees
+// with the settings, since the comparison runs over the shorter of the two.
 void makeComparisonName(const char *printerName, size_t printerNameSize,
                         char (&comparisonName)[kComparisonNameSize],
                         const CharacterRule &characters);

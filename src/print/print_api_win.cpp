@@ -1,8 +1,33 @@
 #include "print/print_api_win.h"
 
+#include <cstring>
+
 #include "render/gdi_surface_win.h"
 
 namespace {
+
+// The spooler, by its full path in the system folder. A bare name would be
+// looked for in the program's folder first, and the spooler is none of the
+// system's known DLLs: a file of that name placed beside the program, in a
+// downloads folder say, would run its code here. Where the system has the
+// search flags (Windows 8 and later; Vista and 7 with the update that brought
+// AddDllDirectory), the spooler's own imports are found in the system folder
+// only; elsewhere their search starts in the spooler's folder instead of the
+// program's.
+HMODULE loadSpooler()
+{
+    static const char file[] = "\\winspool.drv";
+    char path[MAX_PATH];
+    const UINT length = GetSystemDirectoryA(path, MAX_PATH);
+    if (length == 0 || length + sizeof file > MAX_PATH)
+        return nullptr;  // no system folder, or one too long for the name
+    std::memcpy(path + length, file, sizeof file);
+    const HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    const bool searchFlags =
+        kernel != nullptr && GetProcAddress(kernel, "AddDllDirectory") != nullptr;
+    return LoadLibraryExA(
+        path, nullptr, searchFlags ? LOAD_LIBRARY_SEARCH_SYSTEM32 : LOAD_WITH_ALTERED_SEARCH_PATH);
+}
 
 // The spooler's functions are bound when the job first calls one, that is
 // once the user has asked for the page: a run that ends at the question never
@@ -11,7 +36,7 @@ namespace {
 template <typename Function>
 Function spoolerFunction(const char *name)
 {
-    static const HMODULE spooler = LoadLibraryA("winspool.drv");
+    static const HMODULE spooler = loadSpooler();
     if (spooler == nullptr)
         return nullptr;
     // Through the generic function type, which every function type converts to.

@@ -1,6 +1,7 @@
 #include "render/gdi_surface_win.h"
 
 #include <cstring>
+#include <vector>
 
 #include "render/page_renderer.h"
 
@@ -64,9 +65,27 @@ void GdiSurface::setTextAlign(unsigned align)
     SetTextAlign(dc_, align);
 }
 
+// Every text is in the system's ANSI code page. TextOutA would read it in the
+// code page of the selected font's character set instead: the same in a
+// single- or double-byte code page, but Windows-1252 where the ANSI code page
+// is UTF-8, for which there is no character set, so that every character
+// beyond ASCII would show as two to four Western letters. Read here in the
+// ANSI code page, the text draws as itself in each. A byte gives at most one
+// UTF-16 unit.
 void GdiSurface::textOut(int x, int y, const char *text, int length)
 {
-    TextOutA(dc_, x, y, text, length);
+    if (length <= 0)
+        return;
+    WCHAR small[256];
+    std::vector<WCHAR> large;
+    WCHAR *wide = small;
+    if (length > static_cast<int>(sizeof small / sizeof small[0])) {
+        large.resize(static_cast<size_t>(length));
+        wide = large.data();
+    }
+    const int units = MultiByteToWideChar(CP_ACP, 0, text, length, wide, length);
+    if (units > 0)
+        TextOutW(dc_, x, y, wide, units);
 }
 
 void GdiSurface::setTextColor(uint32_t rgb)

@@ -7,8 +7,8 @@
 #include "content/page_job.h"
 
 // Copies `commandLine` into `buffer` (zero-filled first; a longer line is cut to
-// kCommandBufferSize - 1 bytes, or one less where that would part the two bytes
-// of a character under `characters`) and splits it in place on ";". Leading
+// kCommandBufferSize - 1 bytes, or less where that would part a character
+// under `characters`) and splits it in place on ";". Leading
 // separators are skipped, a run of separators counts as one, and each token is
 // ended by a terminator written over the separator that follows it; tokens
 // keep their spaces.

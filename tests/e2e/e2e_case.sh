@@ -17,10 +17,18 @@
 #                     (code page 932, country 81) on A4, with a record whose
 #                     device name and network name are cut at their fields:
 #                     read back by OCR, every Japanese text whole
+#   print-utf8        a resource module of its own under a locale for which
+#                     Wine takes UTF-8 (65001) as the ANSI code page, with a
+#                     record in UTF-8: every text cut at its field ends before
+#                     the character the field's end falls in (two, three or
+#                     four bytes), and no text shows as Western letters
 #   decline           the print question answered no: nothing printed
 #   refusals          records without data or too short are ignored, so is a
 #                     record during the job; the proper record prints once
 #   unknown-printer   a printer that does not exist: the run ends quietly
+#   planted-spooler   a spooler planted beside a copy of the utility, with Wine
+#                     told to take a DLL from the program's folder first: the
+#                     utility never runs it, and the page prints
 #   package           the newest release package of TREE (win64 or win32), unpacked into an
 #                     empty folder, prints one page from there
 # TREE is the Windows build tree (bin/, wineprefix), SOURCE the source tree.
@@ -74,6 +82,14 @@ prepare_wine
 module=$(windows_path "$bin/cfgpage-en.dll")
 language=en
 record=$(windows_path "$source/examples/full.json")
+# The record of tests/e2e/JSON with its texts in code page CODE_PAGE, as a
+# sender on such a system writes them, becomes the case's record.
+use_record_in() {  # CODE_PAGE JSON
+  wine_run cfgrecord.exe --code-page "$1" encode "$(windows_path "$here/$2")" \
+    "$(windows_path "$out/$case_name.bin")" ||
+    { echo "FAILED: cfgrecord.exe could not encode $here/$2"; exit 1; }
+  record=$(windows_path "$out/$case_name.bin")
+}
 if [[ $case_name == print-german ]]; then
   module=$(windows_path "$bin/cfgpage-de.dll")
   language=de
@@ -94,11 +110,23 @@ elif [[ $case_name == print-japanese ]]; then
     'HKCU\Software\Wine\Fonts\Replacements' /f </dev/null >/dev/null 2>&1 || true
   module=$(windows_path "$bin/cfgpage-ja.dll")
   language=ja
-  # The record's texts in code page 932, as a Japanese sender writes them.
-  wine_run cfgrecord.exe --code-page 932 encode "$(windows_path "$here/japanese.json")" \
-    "$(windows_path "$out/$case_name.bin")" ||
-    { echo "FAILED: cfgrecord.exe could not encode $here/japanese.json"; exit 1; }
-  record=$(windows_path "$out/$case_name.bin")
+  use_record_in 932 japanese.json
+elif [[ $case_name == print-utf8 ]]; then
+  # Wine takes UTF-8 as the ANSI code page for a locale that has no ANSI code
+  # page of its own, such as Hindi (India). Its country, 91, takes A4.
+  locale -a 2>/dev/null | grep -qix 'hi_IN\.utf8' || {
+    echo "FAILED: the locale hi_IN.UTF-8 is missing; scripts/setup.sh generates it"; exit 1; }
+  export LC_ALL=hi_IN.UTF-8
+  code_page=$(wine_run e2e_probe.exe code-page | tr -d '\r') || true
+  if [[ $code_page != 65001 ]]; then
+    echo "FAILED: Wine reports the ANSI code page '$code_page' under LC_ALL=$LC_ALL, not 65001"
+    exit 1
+  fi
+  echo "ANSI code page under LC_ALL=$LC_ALL: $code_page"
+  check_programs cfgpage-utf8-test.dll cfgrecord.exe
+  module=$(windows_path "$bin/cfgpage-utf8-test.dll")
+  language=utf8
+  use_record_in 65001 utf8.json
 fi
 utility=$(windows_path "$bin/cfgpage.exe")
 
@@ -245,6 +273,81 @@ check_japanese_texts() {  # PDF
   echo "OCR of the page: $out/$case_name.ocr.txt"
 }
 
+# The texts of tests/e2e/utf8_module.rc and tests/e2e/utf8.json that are cut
+# at their fields on the UTF-8 page, as they must stand there: each ends
+# before the character that its field's end falls in. A character parted
+# there would draw as a box after the text (the page's font has no glyph for
+# U+FFFD, which the PDF tools read as nothing), so nothing may be drawn right
+# after each text's end.
+utf8_cut_texts=(
+  "Страница: настро"    # title, 31 bytes: a letter parted after its first byte
+  "Текущий принтер"     # information texts: a euro sign after its second byte,
+  "Общие"               # ... after its first,
+  "Лоток 1 и 2"         # a musical symbol after its second,
+  "Сеть"                # ... after its third
+  "Источники и размер"  # section texts: a letter after its first byte, twice,
+  "Парам"
+  "Таймаут"             # a musical symbol after its first,
+  "Файлы в памяти Ω"    # a euro sign after its second
+  "Εκτυπωτής Ωμέγα"     # model text: the device name, a euro sign after its second
+  "Принтер склада-7-"   # network name, 31 of its 32 bytes: a letter after its first
+  "Включено€€€€"        # network state, a word read with its limit of 29 bytes
+)
+# Texts that fit, and are printed whole: a row label and two file names.
+utf8_whole_words=(Прошивка Бланк-счёта.frm Логотип.bmp)
+
+# The box of the last word of the words $2 where they stand in a row in the
+# words file $1 (pdftotext -bbox), in points: xMax yMin yMax. Nothing when the
+# words stand nowhere in a row on one line.
+words_box() {  # WORDS_HTML "WORD WORD..."
+  awk -v phrase="$2" '
+    /<word xMin=/ {
+      n++
+      split($0, q, "\"")
+      x1[n] = q[6]; y0[n] = q[4]; y1[n] = q[8]
+      t = $0; sub(/^.*">/, "", t); sub(/<\/word>.*$/, "", t); w[n] = t
+    }
+    END {
+      k = split(phrase, p, " ")
+      for (i = 1; i + k - 1 <= n; i++) {
+        found = 1
+        for (j = 1; j <= k; j++)
+          if (w[i + j - 1] != p[j] || (y0[i + j - 1] - y0[i])^2 > 0.25) { found = 0; break }
+        if (found) { print x1[i + k - 1], y0[i + k - 1], y1[i + k - 1]; exit }
+      }
+    }' "$1"
+}
+
+# Whether the page $1 is blank right after the box "xMax yMin yMax" $2: over
+# the width of the line's height, from 1 point after the text, in the middle
+# 70 % of the line, rendered at 144 dots per inch (2 pixels a point).
+blank_after() {  # PDF BOX
+  local x y w h darkest
+  read -r x y w h < <(awk -v box="$2" 'BEGIN { split(box, b, " "); h = b[3] - b[2]
+    printf "%d %d %d %d\n", (b[1] + 1) * 2, (b[2] + 0.15 * h) * 2, h * 2, 0.7 * h * 2 }')
+  pdftoppm -r 144 -gray -png -singlefile -x "$x" -y "$y" -W "$w" -H "$h" "$1" "$out/$case_name.after" &&
+    darkest=$(convert "$out/$case_name.after.png" -format '%[fx:minima]' info:) &&
+    awk -v d="$darkest" 'BEGIN { exit !(d > 0.6) }'
+}
+
+check_utf8_texts() {  # PDF WORDS_HTML
+  local words text word box
+  for text in "${utf8_cut_texts[@]}"; do
+    box=$(words_box "$2" "$text")
+    check "\"$text\" printed as these words" test -n "$box"
+    [[ -z $box ]] || check "nothing drawn after \"$text\"" blank_after "$1" "$box"
+  done
+  rm -f -- "$out/$case_name.after.png"
+  words=$(sed -n 's/^.*<word [^>]*>\(.*\)<\/word>.*$/\1/p' "$2")
+  for word in "${utf8_whole_words[@]}"; do
+    check "\"$word\" printed whole" grep -qxF -- "$word" <<<"$words"
+  done
+  # UTF-8 read as Windows-1252 shows as these; a broken sequence as U+FFFD.
+  check "no Western letters for UTF-8 bytes, no replacement character" \
+    bash -c '! grep -q -e "Ð" -e "Ñ" -e "Î" -e "Ï" -e "â" -e "ð" -e "�" <<<"$1"' _ "$words"
+  echo "words of the page: $2"
+}
+
 # Checks the one-page PDF of a printed case and turns it into a picture.
 check_printed_page() {  # PDF PAPER(A4|Letter)
   local pdf=$1 paper=$2 info size
@@ -261,6 +364,9 @@ check_printed_page() {  # PDF PAPER(A4|Letter)
   esac
   if [[ $language == ja ]]; then
     check_japanese_texts "$pdf"
+  elif [[ $language == utf8 ]]; then
+    pdftotext -bbox "$pdf" "$out/$case_name.words.html"
+    check_utf8_texts "$pdf" "$out/$case_name.words.html"
   else
     pdftotext -bbox "$pdf" "$out/$case_name.words.html"
     check "texts in their places" awk -v printable_height="$printable_height" -f "$here/check_page.awk" \
@@ -302,6 +408,54 @@ check_nothing_printed() {  # BEFORE_JOBS BEFORE_FILES
   sleep 5
   check "no print job" test "$(last_job_id "$queue")" -eq "$1"
   check "no new PDF" test -z "$(new_pdf_files "$pdf_dir" "$2")"
+}
+
+# A spooler planted beside copies of the utility, its module, cfgsend and the
+# probe in a folder of their own, as anyone who can write to a downloads
+# folder could plant one. Wine is told to take a DLL of the program's folder
+# before its own, as Windows searches for a DLL that is none of its known
+# DLLs. The plant works (a load by bare name from that folder takes it and
+# runs its entry point, which leaves a file as its mark); the utility loads
+# the system's spooler by its full path, leaves no mark, and prints.
+run_planted_spooler_case() {
+  local plant=$tree/planted/winspool.drv mark loaded before_jobs before_files pdf rc=0
+  if [[ ! -f $plant ]]; then
+    echo "FAILED: the planted spooler $plant is missing; build the tree $tree first"
+    exit 1
+  fi
+  temporary=$(mktemp -d "${TMPDIR:-/tmp}/cfgpage-planted.XXXXXX")
+  cp -- "$bin/cfgpage.exe" "$bin/cfgpage-en.dll" "$bin/cfgsend.exe" "$bin/e2e_probe.exe" "$plant" \
+    "$temporary/"
+  mark=$temporary/winspool.drv.ran
+  in_folder() {  # PROGRAM ARGS...: a program of the folder, run there
+    (cd "$temporary" &&
+       WINEDLLOVERRIDES="winspool.drv=n,b;mscoree,mshtml=" \
+       "$source/scripts/wine-run.sh" --prefix="$prefix" "$temporary/$1" "${@:2}")
+  }
+
+  loaded=$(in_folder e2e_probe.exe load winspool.drv | tr -d '\r') || true
+  echo "a load by bare name took: $loaded"
+  check "the plant works: a load by bare name takes the planted file" \
+    test "${loaded,,}" == "$(windows_path "$temporary/winspool.drv" | tr '[:upper:]' '[:lower:]')"
+  check "the plant works: its entry point leaves its mark" test -f "$mark"
+  rm -f -- "$mark"
+
+  use_country 49
+  before_jobs=$(last_job_id "$queue")
+  before_files=$(pdf_files "$pdf_dir")
+  in_folder cfgsend.exe --answer yes --timeout 120 \
+    "$queue;$(windows_path "$temporary/cfgpage-en.dll");0" "$record" || rc=$?
+  check "cfgsend and the utility end with 0" test "$rc" -eq 0
+  check "the planted spooler's entry point never ran in the utility" test ! -e "$mark"
+  check "the rendezvous key is gone" key_is_gone
+  if pdf=$(wait_for_new_pdf "$pdf_dir" "$before_files" 90); then
+    mv "$pdf" "$out/$case_name.pdf"
+    check "one print job" test "$(last_job_id "$queue")" -eq $((before_jobs + 1))
+    check "one page" grep -q '^Pages: *1$' <(pdfinfo "$out/$case_name.pdf")
+    check "the page has its title" grep -q '>Configuration<' <(pdftotext -bbox "$out/$case_name.pdf" -)
+  else
+    check "a PDF appears in $pdf_dir" false
+  fi
 }
 
 # The release package: its files, then one job run from an empty folder that
@@ -372,7 +526,9 @@ case $case_name in
   print-letter-3264) run_print_case 1 Letter cfgsend ;;
   print-german) run_print_case 49 A4 cfgsend ;;
   print-japanese) run_print_case 81 A4 ;;
+  print-utf8) run_print_case 91 A4 ;;
   package) run_package_case ;;
+  planted-spooler) run_planted_spooler_case ;;
   decline)
     before_jobs=$(last_job_id "$queue")
     before_files=$(pdf_files "$pdf_dir")

@@ -14,6 +14,9 @@
 //                                     text, tab-separated ("-" for a missing string)
 //   e2e_probe image SECONDS           waits for the window the rendezvous value names
 //                                     and prints the program file of its process
+//   e2e_probe load NAME               loads the library NAME as the system's search
+//                                     finds it and prints the file it came from
+//   e2e_probe code-page               prints the system's ANSI code page
 // Texts are printed in UTF-8, as the PDF tools print the page's words.
 //   e2e_probe refusals UTILITY COMMAND_LINE RECORD
 //       starts the utility and sends it, in turn: a copy-data message without
@@ -39,7 +42,8 @@ const DWORD kPollMs = 50;
 int usage()
 {
     fputs("usage: e2e_probe key | wait-confirm SECONDS | press yes|no | country [TEXT]\n"
-          "       e2e_probe rows MODULE | strings MODULE ID... | image SECONDS\n"
+          "       e2e_probe rows MODULE | strings MODULE ID... | image SECONDS | load NAME\n"
+          "       e2e_probe code-page\n"
           "       e2e_probe refusals UTILITY COMMAND_LINE RECORD\n",
           stderr);
     return 2;
@@ -326,5 +330,19 @@ int main(int argc, char **argv)
         return image(argc, argv);
     if (command == "refusals")
         return refusals(argc, argv);
+    if (command == "code-page") {
+        printf("%u\n", GetACP());
+        return 0;
+    }
+    if (command == "load" && argc == 3) {
+        HMODULE library = LoadLibraryA(argv[2]);
+        if (library == nullptr)
+            return fail("the library could not be loaded");
+        char path[MAX_PATH] = "";
+        GetModuleFileNameA(library, path, sizeof path);
+        FreeLibrary(library);
+        printf("%s\n", path);
+        return 0;
+    }
     return usage();
 }

@@ -6,41 +6,15 @@
 #include <string>
 
 #include "code_page_932.h"
+#include "code_page_page.h"
 #include "content/page_content.h"
-#include "content/page_job.h"
 #include "resource_ids.h"
-#include "sample_page.h"
 
 namespace {
 
-std::string repeat(const std::string &text, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
-
-class JapanesePageTest : public ::testing::Test {
+class JapanesePageTest : public CodePagePageTest {
 protected:
-    void SetUp() override
-    {
-        strings = samplePageStrings();
-        record = samplePageRecord();
-        job.characters = codePage932();
-    }
-
-    void build() { prepareSamplePage(job, texts, record); }
-    static void putField(char *field, size_t size, const std::string &bytes)
-    {
-        std::memset(field, 0, size);
-        std::memcpy(field, bytes.data(), bytes.size() < size ? bytes.size() : size);
-    }
-
-    StringTable strings;
-    const TableTexts texts{strings, codePage932()};
-    StatusRecord record;
-    PageJob job;
+    JapanesePageTest() : CodePagePageTest(codePage932()) {}
 };
 
 // Each page text with a string longer than its field. Two-byte characters

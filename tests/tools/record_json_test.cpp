@@ -232,4 +232,37 @@ TEST(RecordJson, TextsInCodePage932)
                                   "B\xEF\xBF\xBD");
 }
 
+// Code page 65001, UTF-8 as a system's code page: texts are their UTF-8
+// bytes, limits count those bytes, and each byte that begins no well-formed
+// sequence (a parted sequence, an overlong form) reads as U+FFFD.
+TEST(RecordJson, TextsInCodePage65001)
+{
+    using Json = nlohmann::json;
+    const std::string name = "\xD0\x9C\xE2\x82\xAC\xF0\x9D\x84\x9E";  // М€𝄞
+    StatusRecord record;
+    std::string error;
+    ASSERT_TRUE(recordFromJson(R"({"deviceName": ")" + name + R"("})", &record, &error, 65001))
+        << error;
+    EXPECT_EQ(std::string(record.deviceName), name);
+    EXPECT_EQ(Json::parse(recordToJson(record, 65001))["deviceName"], name);
+
+    std::string euros;
+    for (int i = 0; i < 19; ++i)
+        euros += "\xE2\x82\xAC";
+    EXPECT_TRUE(recordFromJson(R"({"deviceName": ")" + euros + R"("})", &record, &error, 65001));
+    EXPECT_FALSE(recordFromJson(R"({"deviceName": ")" + euros + "\xE2\x82\xAC" + R"("})", &record,
+                                &error, 65001));
+    EXPECT_NE(error.find("60 bytes in code page 65001 exceeds the field's 59"), std::string::npos)
+        << error;
+
+    RawRecord raw;
+    raw.put(16, "\xE2\x82"
+                "A\xC0\xAF"
+                "B\xF0\x9D\x84\x9E");
+    const Json json = Json::parse(recordToJson(decodeBytes(raw.bytes), 65001));
+    EXPECT_EQ(json["deviceName"], "\xEF\xBF\xBD\xEF\xBF\xBD"
+                                  "A\xEF\xBF\xBD\xEF\xBF\xBD"
+                                  "B\xF0\x9D\x84\x9E");
+}
+
 }  // namespace

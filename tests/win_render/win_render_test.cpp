@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -429,6 +430,74 @@ TEST_F(ModulePageTest, PictureOfThePrintedPage)
     SelectObject(dc, previous);
     DeleteObject(bitmap);
     DeleteDC(dc);
+}
+
+// The texts a metafile holds, as drawn: the characters of each text call.
+int CALLBACK readText(HDC, HANDLETABLE *, const ENHMETARECORD *record, int, LPARAM param)
+{
+    std::vector<std::wstring> &texts = *reinterpret_cast<std::vector<std::wstring> *>(param);
+    if (record->iType == EMR_EXTTEXTOUTW) {
+        const EMREXTTEXTOUTW *t = reinterpret_cast<const EMREXTTEXTOUTW *>(record);
+        texts.emplace_back(reinterpret_cast<const WCHAR *>(reinterpret_cast<const BYTE *>(record) +
+                                                           t->emrtext.offString),
+                           t->emrtext.nChars);
+    } else if (record->iType == EMR_EXTTEXTOUTA) {
+        texts.push_back(L"(drawn as 8-bit text)");
+    }
+    return 1;
+}
+
+// A page text is read in the system's ANSI code page, whatever the character
+// set of the font it is drawn in; the page's font asks for "Arial" in the
+// default set, which on a system whose code page is UTF-8 is the Western one.
+// The test command runs this under its usual code page, Windows-1252, and
+// under UTF-8 (LC_ALL=hi_IN.UTF-8, a locale without an ANSI code page of its
+// own), with CFGPAGE_TEST_CODE_PAGE naming the code page Wine must report.
+TEST(GdiText, TextIsReadInTheAnsiCodePage)
+{
+    if (const char *expected = std::getenv("CFGPAGE_TEST_CODE_PAGE")) {
+        ASSERT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)))
+            << "Wine did not take this code page from the locale (LC_ALL="
+            << (std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "") << ")";
+    }
+    struct Case {
+        UINT codePage;
+        std::string bytes;
+        std::wstring characters;
+    } cases[] = {
+        {1252,
+         "Gr\xF6\xDF"
+         "e \x80",
+         L"Gr\u00F6\u00DFe \u20AC"},
+        {65001,
+         "Gr\xC3\xB6\xC3\x9F"
+         "e \xE2\x82\xAC \xD0\x96 \xF0\x9D\x84\x9E",
+         L"Gr\u00F6\u00DFe \u20AC \u0416 \U0001D11E"},
+    };
+    const Case *c = nullptr;
+    for (const Case &each : cases)
+        c = each.codePage == GetACP() ? &each : c;
+    ASSERT_NE(c, nullptr) << "no case for code page " << GetACP();
+
+    HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    GdiSurface surface(dc);
+    FontRequest request;
+    request.height = 40;
+    std::strcpy(request.face, "Arial");
+    SurfaceObject font = surface.createFont(request);
+    SurfaceObject previous = surface.selectObject(font);
+    surface.textOut(10, 10, c->bytes.data(), static_cast<int>(c->bytes.size()));
+    surface.selectObject(previous);
+    surface.deleteObject(font);
+    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    ASSERT_NE(metafile, nullptr);
+    std::vector<std::wstring> texts;
+    EnumEnhMetaFile(nullptr, metafile, readText, &texts, nullptr);
+    DeleteEnhMetaFile(metafile);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0] == c->characters) << "code page " << c->codePage << ": " << texts[0].size()
+                                           << " units drawn for " << c->characters.size();
 }
 
 }  // namespace

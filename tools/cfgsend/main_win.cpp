@@ -29,15 +29,23 @@ int fail(int code, const char *format, ...)
     return code;
 }
 
-std::string defaultUtilityPath()
+// The utility beside this program: false when this program's own path cannot
+// be read in full, with the system's error in `*error`. A bare "cfgpage.exe"
+// would be looked for in the current folder, which may hold anything.
+bool utilityBesideThisProgram(std::string *utility, DWORD *error)
 {
     char path[MAX_PATH] = "";
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    SetLastError(ERROR_SUCCESS);
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    *error = GetLastError();
     if (length == 0 || length >= sizeof path)
-        return "cfgpage.exe";
-    std::string own(path, length);
-    size_t slash = own.find_last_of("\\/");
-    return (slash == std::string::npos ? std::string() : own.substr(0, slash + 1)) + "cfgpage.exe";
+        return false;
+    const std::string own(path, length);
+    const size_t slash = own.find_last_of("\\/");
+    if (slash == std::string::npos)
+        return false;
+    *utility = own.substr(0, slash + 1) + "cfgpage.exe";
+    return true;
 }
 
 bool isFile(const std::string &path)
@@ -86,7 +94,13 @@ HWND waitForWindow(const PROCESS_INFORMATION &process, unsigned timeoutSeconds)
 
 int sendRecord(const SendOptions &options, const uint8_t *record)
 {
-    std::string utility = options.utility.empty() ? defaultUtilityPath() : options.utility;
+    std::string utility = options.utility;
+    DWORD pathError = ERROR_SUCCESS;
+    if (utility.empty() && !utilityBesideThisProgram(&utility, &pathError))
+        return fail(kExitCannotStart,
+                    "cfgsend's own path could not be read in full (error %lu), so the utility "
+                    "beside it cannot be found; name it with --utility",
+                    pathError);
     if (!isFile(utility))
         return fail(kExitCannotStart, "%s: the utility was not found", utility.c_str());
 

@@ -84,12 +84,25 @@ int windows1252Code(uint32_t cp)
 
 bool isKnownCodePage(int codePage)
 {
-    return codePage == kDefaultCodePage || (codePage > 0 && platformHasCodePage(codePage));
+    return codePage == kDefaultCodePage || codePage == kUtf8CodePage ||
+           (codePage > 0 && platformHasCodePage(codePage));
 }
 
 std::string codePageToUtf8(const char *text, size_t size, int codePage)
 {
     std::string out;
+    if (codePage == kUtf8CodePage) {
+        const std::string bytes(text, size);
+        for (size_t i = 0; i < size;) {
+            uint32_t cp;
+            if (!nextCodePoint(bytes, &i, &cp)) {
+                cp = 0xFFFD;
+                ++i;
+            }
+            appendUtf8(cp, &out);
+        }
+        return out;
+    }
     for (size_t i = 0; i < size;) {
         if (codePage == kDefaultCodePage) {
             uint8_t b = static_cast<uint8_t>(text[i++]);
@@ -119,7 +132,10 @@ bool utf8ToCodePage(const std::string &utf8, std::string *out, std::string *prob
             return false;
         }
         bool coded;
-        if (codePage == kDefaultCodePage) {
+        if (codePage == kUtf8CodePage) {
+            appendUtf8(cp, &bytes);
+            coded = true;
+        } else if (codePage == kDefaultCodePage) {
             const int code = windows1252Code(cp);
             coded = code >= 0;
             if (coded)

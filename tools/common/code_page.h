@@ -4,16 +4,18 @@
 // Windows-1252, the default, is built in: every byte maps to exactly one
 // character and back, the five bytes the code page leaves undefined (0x81,
 // 0x8D, 0x8F, 0x90, 0x9D) mapping to the control characters of the same
-// number, so any byte string survives. Other code pages (932 for Japanese,
-// where a character takes one or two bytes) are converted by the platform's
-// tables; a byte sequence that is no character of such a code page reads as
-// U+FFFD.
+// number, so any byte string survives. So is UTF-8 (65001, which Windows 10
+// and later can take as the ANSI code page): texts are their UTF-8 bytes, and
+// each byte that begins no well-formed sequence reads as U+FFFD. Other code
+// pages (932 for Japanese, where a character takes one or two bytes) are
+// converted by the platform's tables; a byte sequence that is no character of
+// such a code page reads as U+FFFD.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-enum { kDefaultCodePage = 1252 };
+enum { kDefaultCodePage = 1252, kUtf8CodePage = 65001 };
 
 // Whether texts can be converted in `codePage` here.
 bool isKnownCodePage(int codePage);

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# cfgsend started from a folder whose path is longer than it reads its own
+# path in (MAX_PATH characters): it must not fall back to a cfgpage.exe of the
+# current folder, where a stand-in waits, but say why and end with exit code
+# 5 (the utility cannot be started). Wine refuses to start a program from so
+# long a path from inside Windows (CreateProcess), so the case starts it from
+# here, as from a shell.
+#
+#   own_path_case.sh TREE SOURCE
+set -euo pipefail
+tree=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
+for program in cfgsend.exe fake_utility.exe; do
+  [[ -f $tree/bin/$program ]] || { echo "FAILED: $tree/bin/$program is missing; build the tree first"; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/cfgsend-own-path.XXXXXX")
+trap 'rm -rf -- "$work"' EXIT
+deep=$work
+while [[ ${#deep} -le 300 ]]; do
+  deep+=/dddddddddddddddddddddddddddddddddddddddd
+done
+mkdir -p "$deep"
+cp -- "$tree/bin/cfgsend.exe" "$deep/"
+cp -- "$tree/bin/fake_utility.exe" "$work/cfgpage.exe"
+head -c 824 /dev/zero >"$work/record.bin"
+windows_work=Z:${work//\//\\}
+log=$work/utility.log
+
+rc=0
+(cd "$work" && CFGSEND_TEST_LOG="$windows_work\\utility.log" CFGPAGE_WINE_EXIT_EXPECTED=1 \
+   "$source/scripts/wine-run.sh" --prefix="$tree/wineprefix" "$deep/cfgsend.exe" \
+   "serve;none;0" "$windows_work\\record.bin" 2>"$work/err.txt") || rc=$?
+message=$(grep '^cfgsend: ' "$work/err.txt" | tr -d '\r' || true)
+echo "cfgsend ended with $rc: $message"
+
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok: $what"
+  else
+    echo "FAILED: $what"
+    failures=$((failures + 1))
+  fi
+}
+check "exit code 5" test "$rc" -eq 5
+check "one line that says why and names --utility" \
+  grep -q "own path could not be read in full.*--utility" <<<"$message"
+check "the stand-in in the current folder was not started" test ! -s "$log"
+if [[ $failures -ne 0 ]]; then
+  echo "own path: $failures check(s) failed (Wine's log: $tree/wine.log)"
+  exit 1
+fi
+echo "own path: all checks passed"
