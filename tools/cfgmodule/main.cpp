@@ -147,14 +147,12 @@ int main(int argc, char **argv)
     if (json) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const Finding &f : findings)
-            list.push_back({{"resource", f.resource},
-                            {"id", f.id},
-                            {"what", f.what},
-                            {"message", f.message}});
+            list.push_back(
+                {{"resource", f.resource}, {"id", f.id}, {"what", f.what}, {"message", f.message}});
         const nlohmann::ordered_json out = {{"module", name},
-                                    {"codePage", codePage},
-                                    {"problems", findings.size()},
-                                    {"findings", list}};
+                                            {"codePage", codePage},
+                                            {"problems", findings.size()},
+                                            {"findings", list}};
         std::printf("%s\n", dumped(out).c_str());
     } else {
         for (const Finding &f : findings)

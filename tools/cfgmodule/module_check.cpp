@@ -66,8 +66,7 @@ std::string kindName(FormatArg::Kind kind)
 class Checker {
 public:
     Checker(const ModuleContent &module, int codePage, const CharacterRule &characters)
-        : module_(module), codePage_(codePage), characters_(characters),
-          texts_(table_, characters)
+        : module_(module), codePage_(codePage), characters_(characters), texts_(table_, characters)
     {
         // The texts as the utility receives them: each character in the code
         // page's bytes, one without a code there as "?".
@@ -93,10 +92,11 @@ public:
         checkRows();
         checkDialogs();
         checkIcon();
-        std::stable_sort(findings_.begin(), findings_.end(), [](const Finding &a, const Finding &b) {
-            return rank(a.resource) != rank(b.resource) ? rank(a.resource) < rank(b.resource)
-                                                        : a.id < b.id;
-        });
+        std::stable_sort(
+            findings_.begin(), findings_.end(), [](const Finding &a, const Finding &b) {
+                return rank(a.resource) != rank(b.resource) ? rank(a.resource) < rank(b.resource)
+                                                            : a.id < b.id;
+            });
         return findings_;
     }
 
@@ -147,14 +147,15 @@ private:
             std::string list;
             for (size_t i = 0; i < lost->second.size() && i < 3; ++i) {
                 char point[16];
-                std::snprintf(point, sizeof point, "U+%04X", static_cast<unsigned>(lost->second[i]));
+                std::snprintf(point, sizeof point, "U+%04X",
+                              static_cast<unsigned>(lost->second[i]));
                 list += (i == 0 ? "" : ", ") + std::string(point);
             }
             if (lost->second.size() > 3)
                 list += " ...";
             report("string", id, what,
-                   "has characters with no code in code page " + std::to_string(codePage_) +
-                       " (" + list + "): the utility reads \"?\" in their place");
+                   "has characters with no code in code page " + std::to_string(codePage_) + " (" +
+                       list + "): the utility reads \"?\" in their place");
         }
         const size_t limit = static_cast<size_t>(std::min(readLimit - 1, placeBytes));
         if (it->second.size() > limit)
@@ -185,9 +186,10 @@ private:
         }
         if (scan.count < args.size()) {
             report("string", rule.id, rule.what,
-                   shown + " uses " + std::to_string(scan.count) + " of the " +
-                       describeArguments(args) + " the utility passes: the value leaves " +
-                       (args.size() - scan.count == 1 ? "one" : "some") + " out");
+                   shown + " uses " + (scan.count == 0 ? "none" : std::to_string(scan.count)) +
+                       " of the " + plural(args.size(), "value", "values") +
+                       " the utility passes: " +
+                       (args.size() - scan.count == 1 ? "one is" : "some are") + " left out");
             return;
         }
         for (size_t i = 0; i < scan.count && i < kScannedConversions; ++i) {
@@ -223,11 +225,11 @@ private:
                 continue;
             const unsigned id = static_cast<unsigned>(kFirstRowString + n);
             const std::string what = "row " + std::to_string(n);
-            const std::string lost = n == kLoadedRowCount - 1
-                                         ? "the layout loader stops here and the row stays off the page"
-                                         : "the layout loader stops here: this row and those after "
-                                           "it stay off the page";
-            if (!checkText(id, what, kRowStringLimit, kRowStringLimit - 1, lost))
+            const bool last = n == kLoadedRowCount - 1;
+            if (!checkText(id, what, kRowStringLimit, kRowStringLimit - 1,
+                           last ? "the layout loader stops here, and the row stays off the page"
+                                : "the layout loader stops here, and this row and those after "
+                                  "it stay off the page"))
                 continue;
             char text[kRowStringLimit];
             loadResourceString(&texts_, id, text);
@@ -250,7 +252,8 @@ private:
             if (count < 8) {
                 report("string", id, what,
                        "holds " + plural(static_cast<size_t>(count), "number", "numbers") +
-                           " where 8 belong: " + lost);
+                           " where 8 belong: the layout loader stops at this row" +
+                           (last ? "" : ", and the rows after it stay off the page"));
             } else if (tokens.more) {
                 report("string", id, what,
                        "holds more than 8 numbers: those after the eighth are ignored");

@@ -103,8 +103,8 @@ bool readDialog(const uint8_t *data, size_t size, unsigned id, DialogTemplate *o
                 std::string *problem)
 {
     Reader r(data, size);
-    const bool extended = size >= 4 && data[0] == 1 && data[1] == 0 && data[2] == 0xFF &&
-                          data[3] == 0xFF;
+    const bool extended =
+        size >= 4 && data[0] == 1 && data[1] == 0 && data[2] == 0xFF && data[3] == 0xFF;
     size_t count;
     if (extended) {
         r.skip(4 + 4 + 4);  // version and signature, help id, extended style

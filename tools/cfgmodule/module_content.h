@@ -12,7 +12,7 @@
 // button, 0x0082 static text, ...) or by name.
 struct DialogControl {
     uint32_t id;
-    uint16_t classAtom;       // 0 when the class is named
+    uint16_t classAtom;        // 0 when the class is named
     std::u16string className;  // empty when it is an atom
 };
 
@@ -22,7 +22,7 @@ struct DialogTemplate {
 };
 
 struct IconGroup {
-    size_t images = 0;                   // images the group lists
+    size_t images = 0;                    // images the group lists
     std::vector<unsigned> missingImages;  // ids of those the module lacks
 };
 

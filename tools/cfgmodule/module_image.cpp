@@ -54,7 +54,8 @@ public:
         } else if (magic == 0x20B) {
             countAt = 108, directoriesAt = 112;
         } else {
-            return fail(problem, "the optional header is neither of a 32-bit nor of a 64-bit module");
+            return fail(problem,
+                        "the optional header is neither of a 32-bit nor of a 64-bit module");
         }
         const size_t table = optional + optionalSize;
         if (size_ - table < static_cast<size_t>(sections) * 40)
@@ -139,8 +140,8 @@ private:
             const size_t next = target & 0x7FFFFFFFu;
             if (depth < 2) {
                 if (!isDirectory)
-                    return Layout::fail(problem,
-                                        "a resource directory names data where a directory belongs");
+                    return Layout::fail(
+                        problem, "a resource directory names data where a directory belongs");
                 const uint16_t number = static_cast<uint16_t>(name);
                 if (name > 0xFFFF)
                     return Layout::fail(problem, "a resource directory entry has no valid id");
