@@ -53,7 +53,8 @@ TEST(ModuleImage, ReadsBackWhatTheModuleHoldsFromEitherHeader)
         EXPECT_EQ(content.strings, expected.strings) << (wide ? "64-bit" : "32-bit");
         ASSERT_EQ(content.dialogs.size(), 3u);
         EXPECT_EQ(content.dialogs[IDD_CONFIRM].controls.size(), 3u);
-        EXPECT_EQ(content.dialogs[IDD_CONFIRM].controls[2].id, static_cast<uint32_t>(kCancelButton));
+        EXPECT_EQ(content.dialogs[IDD_CONFIRM].controls[2].id,
+                  static_cast<uint32_t>(kCancelButton));
         EXPECT_EQ(content.dialogs[IDD_WAIT].style & 0x10000000u, 0x10000000u);
         EXPECT_EQ(content.iconGroups[IDI_APP].images, 2u);
         EXPECT_TRUE(content.iconGroups[IDI_APP].missingImages.empty());

@@ -201,19 +201,25 @@ private:
                 return;
             }
         }
-        char filled[1024];
+        // Far more than any place on the page: a fill that reaches it is
+        // counted no further.
+        char filled[256];
         formatText(filled, sizeof filled, format.data(), args.data(), args.size(), CharacterRule());
         const std::string bytes = filled;
-        if (bytes.size() > static_cast<size_t>(rule.filledBytes)) {
+        const size_t limit = static_cast<size_t>(rule.filledBytes);
+        if (bytes.size() > limit) {
             std::string values;
             for (size_t i = 0; i < args.size(); ++i) {
                 values += i == 0 ? "" : " and ";
                 values += args[i].kind == FormatArg::Number ? std::to_string(args[i].number)
                                                             : quoted(args[i].text);
             }
+            const bool endless = bytes.size() == sizeof filled - 1;
             report("string", rule.id, rule.what,
                    "filled with " + values + ", " + shown + " gives " +
-                       overLimit(bytes, static_cast<size_t>(rule.filledBytes)));
+                       (endless ? "more than " + std::to_string(bytes.size() - 1) +
+                                      " bytes, over its limit of " + std::to_string(limit)
+                                : overLimit(bytes, limit)));
         }
     }
 
