@@ -16,6 +16,10 @@
 namespace {
 
 const uint32_t kVisibleStyle = 0x10000000;  // WS_VISIBLE
+
+// Far more than any place on the page: a filled format that reaches it is
+// counted no further.
+const size_t kFilledLimit = 256;
 const uint16_t kButtonClass = 0x0080;
 const uint16_t kStaticClass = 0x0082;
 
@@ -68,6 +72,8 @@ public:
     Checker(const ModuleContent &module, int codePage, const CharacterRule &characters)
         : module_(module), codePage_(codePage), characters_(characters), texts_(table_, characters)
     {
+        for (int n = 0; n < kLoadedRowCount; ++n)
+            rowNames_[n] = "row " + std::to_string(n);
         // The texts as the utility receives them: each character in the code
         // page's bytes, one without a code there as "?".
         for (const auto &entry : module.strings) {
@@ -163,13 +169,28 @@ private:
         return true;
     }
 
+    static bool fillsPastItsPlace(const TextRule &rule, const char *format)
+    {
+        char filled[kFilledLimit];
+        formatText(filled, sizeof filled, format, rule.arguments.data(), rule.arguments.size(),
+                   CharacterRule());
+        return std::strlen(filled) > static_cast<size_t>(rule.filledBytes);
+    }
+
     void checkFormat(const TextRule &rule)
     {
         // The format as the utility reads it, cut at its limit.
         std::vector<char> format(static_cast<size_t>(rule.readLimit));
         loadResourceString(&texts_, rule.id, format.data(), rule.readLimit);
-        const std::string shown = quoted(utf8(format.data(), std::strlen(format.data())));
         const FormatScan scan = scanFormat(format.data());
+        if (scan.understood && scan.count == rule.arguments.size() &&
+            std::equal(
+                scan.kinds, scan.kinds + std::min<size_t>(scan.count, kScannedConversions),
+                rule.arguments.begin(),
+                [](FormatArg::Kind kind, const FormatArg &arg) { return kind == arg.kind; }) &&
+            !fillsPastItsPlace(rule, format.data()))
+            return;
+        const std::string shown = quoted(utf8(format.data(), std::strlen(format.data())));
         const std::vector<FormatArg> &args = rule.arguments;
         if (!scan.understood) {
             report("string", rule.id, rule.what,
@@ -201,9 +222,7 @@ private:
                 return;
             }
         }
-        // Far more than any place on the page: a fill that reaches it is
-        // counted no further.
-        char filled[256];
+        char filled[kFilledLimit];
         formatText(filled, sizeof filled, format.data(), args.data(), args.size(), CharacterRule());
         const std::string bytes = filled;
         const size_t limit = static_cast<size_t>(rule.filledBytes);
@@ -230,7 +249,7 @@ private:
             if (!isRowRead(n))
                 continue;
             const unsigned id = static_cast<unsigned>(kFirstRowString + n);
-            const std::string what = "row " + std::to_string(n);
+            const std::string &what = rowNames_[n];
             const bool last = n == kLoadedRowCount - 1;
             if (!checkText(id, what, kRowStringLimit, kRowStringLimit - 1,
                            last ? "the layout loader stops here, and the row stays off the page"
@@ -243,6 +262,8 @@ private:
             RowTokens tokens;
             const int count = parseRowNumbers(text, numbers, &tokens);
             for (int i = 0; i < count; ++i) {
+                if (tokens.whole[i] && !tokens.beyond[i])
+                    continue;
                 const std::string token =
                     quoted(utf8(text + tokens.offset[i], static_cast<size_t>(tokens.length[i])));
                 const std::string number = "number " + std::to_string(i + 1) + ", " + token;
@@ -371,6 +392,7 @@ private:
     const ModuleContent &module_;
     const int codePage_;
     const CharacterRule characters_;
+    std::string rowNames_[kLoadedRowCount];
     StringTable table_;
     std::map<unsigned, std::vector<uint32_t>> unmapped_;
     TableTexts texts_;

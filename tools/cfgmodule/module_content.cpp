@@ -84,6 +84,7 @@ bool readStringBlock(const uint8_t *data, size_t size, unsigned block,
     for (unsigned i = 0; i < 16; ++i) {
         const size_t length = r.u16();
         std::u16string s;
+        s.reserve(length <= size ? length : size);
         for (size_t k = 0; k < length && !r.failed(); ++k)
             s.push_back(static_cast<char16_t>(r.u16()));
         if (r.failed())
