@@ -46,8 +46,8 @@ std::vector<StatusRecord> recordsReadingEveryText()
     for (int code = 0; code < 256; ++code) {
         StatusRecord r = samplePageRecord();
         r.trayPaper[0] = static_cast<uint8_t>(code);
-        r.flags = static_cast<uint8_t>((code & 1 ? kFlagInches : 0) | kFlagTrayStates |
-                                       kFlagFileList);
+        r.flags =
+            static_cast<uint8_t>((code & 1 ? kFlagInches : 0) | kFlagTrayStates | kFlagFileList);
         r.netFlags = static_cast<uint8_t>((code & 4 ? 0x80 : 0) | (code & 3));
         r.optionByteA = static_cast<uint8_t>(code & 8 ? 0x81 : 0x01);
         r.capacityBytes = code & 16 ? 0 : 64u << 20;
@@ -66,9 +66,9 @@ std::vector<std::string> runPageSteps(const TextSource &texts)
         PageJob job;
         prepareSamplePage(job, texts, record);
         const PageTexts &p = job.pageTexts;
-        for (const char *t : {p.titleText, p.modelText, p.infoText1, p.infoText2, p.infoText3,
-                              p.infoText4, p.sectionText1, p.sectionText2, p.sectionText3,
-                              p.sectionText4})
+        for (const char *t :
+             {p.titleText, p.modelText, p.infoText1, p.infoText2, p.infoText3, p.infoText4,
+              p.sectionText1, p.sectionText2, p.sectionText3, p.sectionText4})
             made.push_back(t);
         for (const LayoutRow &row : job.layoutTable.rows)
             made.push_back(row.value);
