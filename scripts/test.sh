@@ -94,6 +94,14 @@ stage "build host" build host
 stage "native tests (ASan, UBSan)" ctest --preset host -j"$jobs"
 stage "build win64" build win64
 stage "build win32" build win32
+# The tree's modules as a vendor checks a module: the native cfgmodule (built
+# with the host tree) on the Windows tree's module files.
+check_modules() {
+  build/host/bin/cfgmodule check build/win64/bin/cfgpage-en.dll &&
+    build/host/bin/cfgmodule check build/win64/bin/cfgpage-de.dll &&
+    build/host/bin/cfgmodule check build/win64/bin/cfgpage-ja.dll --code-page 932
+}
+stage "modules checked by the native cfgmodule" check_modules
 # The 32-bit programs cannot run here; their headers are read instead.
 stage "Windows version in the headers" scripts/check-windows-version.sh build/win64 build/win32
 # Built before the Windows tests: one of them runs a job from the unpacked ZIP.
@@ -108,4 +116,5 @@ stage "storm: bad input through the programs" scripts/storm.sh 20
 if [[ $fuzz_seconds != 0 && -x scripts/fuzz.sh ]]; then
   stage "fuzzing content ($fuzz_seconds s, with build)" scripts/fuzz.sh "$fuzz_seconds"
   stage "fuzzing tools (10 s, with build)" scripts/fuzz.sh 10 tools
+  stage "fuzzing module files (10 s, with build)" scripts/fuzz.sh 10 module
 fi
