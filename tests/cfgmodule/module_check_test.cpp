@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "code_page.h"
+#include "code_page_932.h"
 #include "module_check.h"
 #include "module_fixture.h"
 
@@ -20,6 +21,20 @@ std::vector<std::string> findingLines(const ModuleContent &module, int codePage)
     for (const Finding &f : checkModule(module, codePage, characters))
         lines.push_back(findingLine(f));
     return lines;
+}
+
+TEST(ModuleCheck, CodePage932CutsAtItsOwnLeadBytes)
+{
+    CharacterRule rule;
+    ASSERT_TRUE(characterRuleFor(932, &rule));
+    const CharacterRule expected = codePage932();
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(rule.leadByte[b], expected.leadByte[b]) << "byte " << b;
+    ASSERT_TRUE(characterRuleFor(1252, &rule));
+    for (int b = 0; b < 256; ++b)
+        EXPECT_FALSE(rule.leadByte[b]) << "byte " << b;
+    // A table of lead bytes cannot describe characters of three or four bytes.
+    EXPECT_FALSE(characterRuleFor(65001, &rule));
 }
 
 TEST(ModuleCheck, CleanModuleHasNoFindingsInEitherCodePage)
