@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,28 +57,26 @@ std::string baseName(const std::string &path)
 
 bool readFile(const std::string &path, std::vector<uint8_t> *data, std::string *problem)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
         *problem = "cannot be opened";
         return false;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        *problem = "cannot be read";
-        return false;
+    data->clear();
+    uint8_t chunk[65536];
+    size_t n;
+    bool tooLarge = false;
+    while (!tooLarge && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        data->insert(data->end(), chunk, chunk + n);
+        tooLarge = data->size() > kLargestModule;
     }
-    if (static_cast<unsigned long long>(size) > kLargestModule) {
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (tooLarge)
         *problem = "is larger than 64 MiB, which no resource module is";
-        return false;
-    }
-    in.seekg(0, std::ios::beg);
-    data->resize(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char *>(data->data()), size)) {
+    else if (failed)
         *problem = "cannot be read";
-        return false;
-    }
-    return true;
+    return !tooLarge && !failed;
 }
 
 std::string dumped(const nlohmann::ordered_json &value)
