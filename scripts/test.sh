@@ -94,6 +94,11 @@ stage "build host" build host
 stage "native tests (ASan, UBSan)" ctest --preset host -j"$jobs"
 stage "build win64" build win64
 stage "build win32" build win32
+# The 32-bit programs cannot run here; their headers are read instead.
+stage "Windows version in the headers" scripts/check-windows-version.sh build/win64 build/win32
+# Built before the Windows tests: one of them runs a job from the unpacked ZIP.
+stage "packages" bash -c 'cmake --build --preset win64 --target package &&
+                          cmake --build --preset win32 --target package'
 # The tree's modules as a vendor checks a module: the native cfgmodule (built
 # with the host tree) on the Windows tree's module files.
 check_modules() {
@@ -102,11 +107,6 @@ check_modules() {
     build/host/bin/cfgmodule check build/win64/bin/cfgpage-ja.dll --code-page 932
 }
 stage "modules checked by the native cfgmodule" check_modules
-# The 32-bit programs cannot run here; their headers are read instead.
-stage "Windows version in the headers" scripts/check-windows-version.sh build/win64 build/win32
-# Built before the Windows tests: one of them runs a job from the unpacked ZIP.
-stage "packages" bash -c 'cmake --build --preset win64 --target package &&
-                          cmake --build --preset win32 --target package'
 # The display, the prefix and its server, made ready and checked before ctest
 # lists the Windows tests (which starts Wine for each test program).
 stage "Wine ready" scripts/wine-ready.sh --prefix="$prefix" --user=$$
