@@ -10,7 +10,7 @@ if(NOT WIN32)
 endif()
 
 # Programs and modules, each when its target exists; import libraries stay out.
-foreach(target cfgpage cfgpage-en cfgpage-de cfgpage-ja cfgsend cfgrecord)
+foreach(target cfgpage cfgpage-en cfgpage-de cfgpage-ja cfgsend cfgrecord cfgmodule)
   if(TARGET ${target})
     install(TARGETS ${target}
             RUNTIME DESTINATION .

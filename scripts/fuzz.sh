@@ -11,6 +11,12 @@
 #             the utility's command line; starts from fuzz/corpus/tools:
 #             hand-written cases (named for what they hold) and what long
 #             runs grew, merged; with the dictionary fuzz/tools.dict
+#   module    resource module files through the module check (cfgmodule):
+#             the reader of headers, sections and resource directory, the
+#             string blocks, dialogs and icon group, and the check itself;
+#             starts from fuzz/corpus/module: small modules built from the
+#             project's sources and the storm's mutations (named for what
+#             they hold) and what long runs grew, merged
 #
 # The tree is build/fuzz unless FUZZ_BUILD_DIR names another. The grown
 # corpus stays in <tree>/corpus/<target> between runs; a crashing input lands
@@ -32,10 +38,12 @@ for target in "${targets[@]}"; do
   fuzzer=$build/bin/${target}_fuzzer
   corpus=$build/corpus/$target
   extra=()
+  max_len=4096
   case $target in
     content) ;;
     tools) extra=(-dict="$root/fuzz/tools.dict") ;;
-    *) echo "fuzz.sh: unknown target $target (content or tools)" >&2; exit 2 ;;
+    module) max_len=16384 ;;  # a module of the project's size, whole
+    *) echo "fuzz.sh: unknown target $target (content, tools or module)" >&2; exit 2 ;;
   esac
   cmake --build "$build" -j2 --target "${target}_fuzzer"
   mkdir -p "$corpus"
@@ -46,6 +54,6 @@ for target in "${targets[@]}"; do
   # A smaller quarantine for freed memory than AddressSanitizer's 256 MiB:
   # with it the fuzzers run about twice as many inputs a second.
   ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16} \
-  "$fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 "${extra[@]}" \
+  "$fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 "${extra[@]}" \
     -artifact_prefix="$crashes/" -print_final_stats=1 "$corpus" "${seeds[@]}"
 done

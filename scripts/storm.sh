@@ -182,92 +182,10 @@ is_record() {
 }
 
 # Writes run $1's mutated module source to $2 and prints what was done to it,
-# one mutation a word.
+# one mutation a word (scripts/module-mutator.awk).
 mutate_module() {  # RUN RC
-  awk -v s="$(( seed * 1000003 + $1 + 13 ))" -v out="$2" '
-  function any(n) { return int(rand() * n) }
-  function pick(list,   w, n) { n = split(list, w, "|"); return w[any(n) + 1] }
-  function rc_text(n,   t, r, i) {       # random text for an .rc string
-    t = ""
-    for (i = 0; i < n; i++) {
-      r = rand()
-      if (r < 0.70) c = substr("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,;:-+()[]/#&*=!?", any(80) + 1, 1)
-      else if (r < 0.85) c = pick("ä|ß|€|Ž|‰|é|ÿ|«")
-      else if (r < 0.95) c = pick("%d|%s|%02d|%%|%x|%c|%u|%i")
-      else c = "\"\""
-      t = t c
-    }
-    return t
-  }
-  function conversion() {
-    return pick("%s|%S|%ls|%n|%p|%x|%lld|%I64d|%*d|%.*s|%5$d|%-0+# 030.40d|%|%%|%c|%d%d%d%d|%s%s%s|%99999d|%.99999d|%2147483648d|%f|%e|%hhd|%lu|%02i|%#X|%-d|%.0s|%+.3d")
-  }
-  function row_text(   t, n, i, r, sep) {
-    if (rand() < 0.4) {                  # the English row with one field changed
-      n = split(text[k], f, ",")
-      f[any(n) + 1] = " " number()
-      t = f[1]; for (i = 2; i <= n; i++) t = t "," f[i]
-      return t
-    }
-    n = any(13); t = ""
-    for (i = 0; i < n; i++) {
-      sep = pick(",|, |;| |,,|:|/|  ,")
-      t = t (i ? sep : "") (rand() < 0.85 ? number() : pick("|x| |+|-|0x10|1e3|--5"))
-    }
-    return t
-  }
-  function number(   r) {
-    r = rand()
-    if (r < 0.5) return any(700)
-    if (r < 0.6) return -any(1000)
-    if (r < 0.7) return 7000 + any(60)
-    return pick("0|1|2|5|-1|640|480|65535|65536|2147483647|2147483648|-2147483648|-2147483649|99999999999|4294967296")
-  }
-  { line[NR] = $0 }
-  /^[ \t]+[A-Z0-9_]+([ \t]*\+[ \t]*[0-9]+)?,[ \t]*"/ {
-    strings[++nstrings] = NR
-    start = index($0, "\""); rest = substr($0, start + 1); stop = index(rest, "\"")
-    head[NR] = substr($0, 1, start); text[NR] = substr(rest, 1, stop - 1); tail[NR] = substr(rest, stop)
-    if (text[NR] ~ /%/) formats[++nformats] = NR
-    if ($0 ~ /^[ \t]+40[0-3][0-9],/) rows[++nrows] = NR
-  }
-  /^IDD_[A-Z]+ DIALOGEX/ { dialog[$1] = NR }
-  /^IDI_APP ICON/ { icon = NR }
-  END {
-    srand(s)
-    ops = 1 + any(5); done = ""
-    for (op = 0; op < ops; op++) {
-      r = rand()
-      if (r < 0.20) {
-        k = strings[any(nstrings) + 1]; drop[k] = 1; done = done " string-missing"
-      } else if (r < 0.40) {
-        k = formats[any(nformats) + 1]
-        if (rand() < 0.6 && match(text[k], /%[-+ #0]*[0-9]*(\.[0-9]+)?[a-zA-Z]/))
-          text[k] = substr(text[k], 1, RSTART - 1) conversion() substr(text[k], RSTART + RLENGTH)
-        else
-          text[k] = text[k] " " conversion()
-        done = done " format-conversions"
-      } else if (r < 0.55) {
-        k = strings[any(nstrings) + 1]; text[k] = rc_text(40 + any(360)); done = done " text-overlong"
-      } else if (r < 0.75) {
-        k = rows[any(nrows) + 1]; text[k] = row_text(); done = done " row-random"
-      } else if (r < 0.87) {
-        k = strings[any(nstrings) + 1]; text[k] = rc_text(any(40)); done = done " text-random"
-      } else if (r < 0.95) {
-        d = pick("IDD_WAIT|IDD_CONFIRM|IDD_PRINTING")
-        for (k = dialog[d]; line[k] != "END"; k++) drop[k] = 1
-        drop[k] = 1; done = done " " tolower(substr(d, 5)) "-dialog-missing"
-      } else {
-        drop[icon] = 1; done = done " icon-missing"
-      }
-    }
-    for (k = 1; k <= NR; k++) {
-      if (k in drop) continue
-      if (k in text) print head[k] text[k] tail[k] > out
-      else print line[k] > out
-    }
-    print substr(done, 2)
-  }' "$template"
+  awk -v s="$(( seed * 1000003 + $1 + 13 ))" -v out="$2" -f "$source/scripts/module-mutator.awk" \
+    "$template"
 }
 
 # Builds module $2.dll from source $2.rc, as the tree builds its modules.

@@ -125,6 +125,14 @@ stage "Windows version in the headers" scripts/check-windows-version.sh build/wi
 # Built before the Windows tests: one of them runs a job from the unpacked ZIP.
 stage "packages" bash -c 'cmake --build --preset win64 --target package &&
                           cmake --build --preset win32 --target package'
+# The tree's modules as a vendor checks a module: the native cfgmodule (built
+# with the host tree) on the Windows tree's module files.
+check_modules() {
+  build/host/bin/cfgmodule check build/win64/bin/cfgpage-en.dll &&
+    build/host/bin/cfgmodule check build/win64/bin/cfgpage-de.dll &&
+    build/host/bin/cfgmodule check build/win64/bin/cfgpage-ja.dll --code-page 932
+}
+stage "modules checked by the native cfgmodule" check_modules
 # The display, the prefix and its server, made ready and checked before ctest
 # lists the Windows tests (which starts Wine for each test program).
 stage "Wine ready" scripts/wine-ready.sh --prefix="$prefix" --user=$$
@@ -138,4 +146,5 @@ fi
 if [[ $fuzz_seconds != 0 && -x scripts/fuzz.sh ]]; then
   stage "fuzzing content ($fuzz_seconds s, with build)" scripts/fuzz.sh "$fuzz_seconds"
   stage "fuzzing tools (10 s, with build)" scripts/fuzz.sh 10 tools
+  stage "fuzzing module files (10 s, with build)" scripts/fuzz.sh 10 module
 fi

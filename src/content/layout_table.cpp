@@ -15,8 +15,10 @@ bool isSeparator(char c)
 
 }  // namespace
 
-int parseRowNumbers(const char *text, int32_t numbers[8])
+int parseRowNumbers(const char *text, int32_t numbers[8], RowTokens *tokens)
 {
+    if (tokens != nullptr)
+        *tokens = RowTokens();
     if (text == nullptr)
         return 0;
     int count = 0;
@@ -28,6 +30,7 @@ int parseRowNumbers(const char *text, int32_t numbers[8])
             break;
         // A token runs to the next separator; it is read on its own so that the
         // white space skipped by the number reader never crosses into the next.
+        const char *start = p;
         char token[kRowStringLimit];
         size_t n = 0;
         while (*p != '\0' && !isSeparator(*p)) {
@@ -36,9 +39,36 @@ int parseRowNumbers(const char *text, int32_t numbers[8])
             ++p;
         }
         token[n] = '\0';
-        numbers[count++] = parseDecimal(token);
+        const char *end = token;
+        bool beyond = false;
+        numbers[count] = parseDecimal(token, &end, &beyond);
+        if (tokens != nullptr) {
+            tokens->beyond[count] = beyond;
+            tokens->offset[count] = static_cast<int>(start - text);
+            tokens->length[count] = static_cast<int>(p - start);
+            // Leading white space is the number reader's, not the number's.
+            tokens->whole[count] = end == token + n && static_cast<size_t>(p - start) == n &&
+                                   !(token[0] == '\t' || token[0] == '\n' || token[0] == '\r' ||
+                                     token[0] == '\v' || token[0] == '\f');
+        }
+        ++count;
+    }
+    if (tokens != nullptr && count == 8) {
+        while (isSeparator(*p))
+            ++p;
+        tokens->more = *p != '\0';
     }
     return count;
+}
+
+bool isRowRead(int n)
+{
+    return n >= 0 && n < kLoadedRowCount && n != 35 && n != 36;
+}
+
+bool isRowDrawable(int n)
+{
+    return n >= 3 && n != 19 && isRowRead(n);
 }
 
 bool isRowSkipped(int n, int32_t variant)
@@ -55,7 +85,7 @@ void loadLayoutTable(PageJob &job)
     LayoutTable &layoutTable = job.layoutTable;
     std::memset(&layoutTable, 0, sizeof layoutTable);
     for (int n = 0; n < kLoadedRowCount; ++n) {
-        if (n == 35 || n == 36 || isRowSkipped(n, job.modelVariant))
+        if (!isRowRead(n) || isRowSkipped(n, job.modelVariant))
             continue;
         char text[kRowStringLimit];
         if (loadResourceString(job.texts, static_cast<unsigned>(kFirstRowString + n), text,

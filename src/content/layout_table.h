@@ -32,10 +32,37 @@ struct LayoutTable {
     LayoutRow rows[kLayoutRowCount];
 };
 
+// Where the numbers of a row string stand, and whether each token is a number
+// as written: an optional sign and decimal digits, nothing before or after.
+struct RowTokens {
+    int offset[8];      // where each of the numbers read begins in the text
+    int length[8];      // and how many bytes its token runs
+    bool whole[8];      // the number reader used all of the token
+    bool beyond[8];     // its value lies beyond the 32-bit signed range (and saturated)
+    bool more = false;  // a token follows the eighth number (and is ignored)
+};
+
 // Reads the numbers of a row string: separators are runs of spaces and commas;
 // each token is read with parseDecimal. Fills up to eight numbers and returns
-// how many were present.
-int parseRowNumbers(const char *text, int32_t numbers[8]);
+// how many were present; `tokens`, when given, says where they stand.
+int parseRowNumbers(const char *text, int32_t numbers[8], RowTokens *tokens = nullptr);
+
+// Where the loader reads row `n` from, for rows 0 to 38: 35 and 36 are never
+// read (false), whatever the model variant.
+bool isRowRead(int n);
+
+// Rows the page can draw: 3 to 38 but 19, 35 and 36 (rows above 38 are never
+// loaded).
+bool isRowDrawable(int n);
+
+// The page grid: every position of the page is given on it.
+enum { kPageGridWidth = 640, kPageGridHeight = 480 };
+
+// Whether a row's label stands on the page grid, where the page can show it.
+inline bool standsOnPageGrid(int32_t x, int32_t y)
+{
+    return x >= 0 && x < kPageGridWidth && y >= 0 && y < kPageGridHeight;
+}
 
 // Whether the model variant leaves row `n` out (neither loaded nor drawn).
 bool isRowSkipped(int n, int32_t variant);

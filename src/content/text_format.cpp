@@ -99,6 +99,17 @@ bool readSpec(const char *&p, Spec &spec)
     }
 }
 
+// The kind of argument a conversion takes; false for one that no argument
+// fills ("%ls" would be a wide text, "%lc" a wide character to the system's
+// formatter).
+bool argumentKind(const Spec &spec, FormatArg::Kind *kind)
+{
+    if ((spec.conversion == 's' || spec.conversion == 'c') && spec.size == 'l')
+        return false;
+    *kind = spec.conversion == 's' ? FormatArg::Text : FormatArg::Number;
+    return true;
+}
+
 void padded(Writer &w, const Spec &spec, const char *body, size_t n)
 {
     size_t pad = spec.width > n ? spec.width - n : 0;
@@ -173,15 +184,15 @@ bool fill(Writer &w, const char *p, const FormatArg *args, size_t count,
             continue;
         }
         Spec spec;
-        if (!readSpec(p, spec))
+        FormatArg::Kind kind;
+        if (!readSpec(p, spec) || !argumentKind(spec, &kind))
             return false;
         if (next >= count)
             return false;
         const FormatArg &arg = args[next++];
+        if (arg.kind != kind)
+            return false;
         if (spec.conversion == 's') {
-            // "%ls" would be a wide text to the system's formatter.
-            if (arg.kind != FormatArg::Text || spec.size == 'l')
-                return false;
             const char *text = arg.text != nullptr ? arg.text : "(null)";
             // A precision of 0 sets no limit, as with the system's formatter.
             const bool limited = spec.hasPrecision && spec.precision > 0;
@@ -193,13 +204,9 @@ bool fill(Writer &w, const char *p, const FormatArg *args, size_t count,
                 n = characters.cut(text, n);
             padded(w, spec, text, n);
         } else if (spec.conversion == 'c') {
-            if (arg.kind != FormatArg::Number || spec.size == 'l')
-                return false;
             char c = static_cast<char>(static_cast<uint8_t>(arg.number));
             padded(w, spec, &c, 1);
         } else {
-            if (arg.kind != FormatArg::Number)
-                return false;
             putNumber(w, spec, arg.number);
         }
     }
@@ -229,8 +236,44 @@ bool formatText(char *out, size_t cap, const char *format, const FormatArg *args
     return true;
 }
 
-int32_t parseDecimal(const char *text, const char **end)
+FormatScan scanFormat(const char *format)
 {
+    FormatScan scan;
+    if (format == nullptr)
+        return scan;
+    const char *p = format;
+    while (*p != '\0') {
+        if (*p != '%') {
+            ++p;
+            continue;
+        }
+        const char *start = p++;
+        if (*p == '%') {
+            ++p;
+            continue;
+        }
+        Spec spec;
+        FormatArg::Kind kind;
+        const bool read = readSpec(p, spec);
+        if (!read || !argumentKind(spec, &kind)) {
+            scan.understood = false;
+            scan.badAt = static_cast<size_t>(start - format);
+            // The conversion as far as it was read, with the character that
+            // stopped the reading.
+            scan.badLength = static_cast<size_t>(p - start) + (!read && *p != '\0' ? 1 : 0);
+            return scan;
+        }
+        if (scan.count < kScannedConversions)
+            scan.kinds[scan.count] = kind;
+        ++scan.count;
+    }
+    return scan;
+}
+
+int32_t parseDecimal(const char *text, const char **end, bool *beyond)
+{
+    if (beyond != nullptr)
+        *beyond = false;
     const char *p = text;
     if (p == nullptr) {
         if (end != nullptr)
@@ -250,14 +293,19 @@ int32_t parseDecimal(const char *text, const char **end)
     // Accumulate the magnitude, held at one past the largest negative value.
     const int64_t limit = static_cast<int64_t>(INT32_MAX) + 1;
     int64_t magnitude = 0;
+    bool held = false;
     while (*p >= '0' && *p <= '9') {
         magnitude = magnitude * 10 + (*p - '0');
-        if (magnitude > limit)
+        if (magnitude > limit) {
             magnitude = limit;
+            held = true;
+        }
         ++p;
     }
     if (end != nullptr)
         *end = p;
+    if (beyond != nullptr)
+        *beyond = held || (!negative && magnitude > INT32_MAX);
     if (negative)
         return static_cast<int32_t>(-magnitude);
     return magnitude > INT32_MAX ? INT32_MAX : static_cast<int32_t>(magnitude);

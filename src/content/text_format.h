@@ -35,6 +35,20 @@ inline FormatArg textArg(const char *s)
 bool formatText(char *out, size_t cap, const char *format, const FormatArg *args, size_t count,
                 const CharacterRule &characters);
 
+// What a format asks of its arguments, read with formatText's own reading of
+// conversions: the argument kind of each conversion in order, or where the
+// first conversion stands that formatText cannot fill with any argument.
+enum { kScannedConversions = 8 };
+struct FormatScan {
+    size_t count = 0;  // conversions that take an argument ("%%" takes none)
+    // Kinds of the first kScannedConversions of them.
+    FormatArg::Kind kinds[kScannedConversions] = {};
+    bool understood = true;  // false: a conversion formatText refuses outright
+    size_t badAt = 0;        // where that conversion's '%' stands
+    size_t badLength = 0;    // and how many bytes it runs (to the format's end at most)
+};
+FormatScan scanFormat(const char *format);
+
 // Copies `text` into `out` (capacity `cap` bytes, terminator included), cut
 // to cap - 1 bytes, or less where the cut would part a character under
 // `characters`; reads no further than `textSize` bytes of
@@ -46,5 +60,6 @@ void copyText(char *out, size_t cap, const char *text, size_t textSize,
 // The usual decimal conversion: leading white space skipped, an optional sign,
 // then decimal digits up to the first other character; no digits gives 0.
 // Values beyond the 32-bit signed range saturate. `end`, when given, receives
-// the position after the last character used.
-int32_t parseDecimal(const char *text, const char **end = nullptr);
+// the position after the last character used; `beyond`, when given, whether
+// the value saturated.
+int32_t parseDecimal(const char *text, const char **end = nullptr, bool *beyond = nullptr);

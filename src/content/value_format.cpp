@@ -11,11 +11,6 @@
 
 namespace {
 
-enum {
-    kWordLimit = 30,       // words and formats: at most 29 characters
-    kDimensionLimit = 15,  // the two dimension formats: at most 14
-};
-
 void putWord(const PageJob &job, unsigned id, char *out, size_t cap = kValueTextSize)
 {
     char word[kWordLimit];
@@ -34,7 +29,7 @@ void putFormat(const PageJob &job, unsigned id, int64_t number, char *out,
 
 void putDimension(const PageJob &job, unsigned id, uint32_t whole, uint32_t fraction, char *out)
 {
-    char format[kDimensionLimit];
+    char format[kDimensionFormatLimit];
     loadResourceString(job.texts, id, format);
     const FormatArg args[2] = {numberArg(whole & 0xFFFFu), numberArg(fraction & 0xFFFFu)};
     formatText(out, kValueTextSize, format, args, 2, job.characters);
@@ -52,6 +47,18 @@ const PaperWord kPaperWords[] = {
     {70, 6555}, {88, 6556}, {92, 6557}, {93, 6558},
 };
 
+}  // namespace
+
+unsigned paperWordFor(int number)
+{
+    for (const PaperWord &paper : kPaperWords)
+        if (paper.number == number)
+            return paper.word;
+    return 0;
+}
+
+namespace {
+
 void putPaperCode(const PageJob &job, uint8_t code, char *out)
 {
     if (code == 0) {
@@ -62,14 +69,10 @@ void putPaperCode(const PageJob &job, uint8_t code, char *out)
         putWord(job, IDS_PAPER_SPECIAL, out);
         return;
     }
-    char text[kWordLimit + 4] = "";
-    const uint8_t number = code & 0x7F;
-    for (const PaperWord &paper : kPaperWords) {
-        if (paper.number == number) {
-            loadResourceString(job.texts, paper.word, text, kWordLimit);
-            break;
-        }
-    }
+    char text[kWordLimit + kPaperSuffixLength] = "";
+    const unsigned word = paperWordFor(code & 0x7F);
+    if (word != 0)
+        loadResourceString(job.texts, word, text, kWordLimit);
     std::strcat(text, (code & 0x80) ? "(LE)" : "(SE)");
     copyText(out, kValueTextSize, text, sizeof text, job.characters);
 }

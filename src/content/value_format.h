@@ -8,6 +8,18 @@ struct PageJob;
 
 enum : size_t { kValueTextSize = 32 };  // at most 31 characters and the terminator
 
+enum {
+    kWordLimit = 30,             // words and formats are read with this limit: 29 bytes
+    kDimensionFormatLimit = 15,  // the two dimension formats: 14 bytes
+    kPaperSuffixLength = 4,      // "(LE)" or "(SE)" after a paper word
+    // A paper word leaves room for its suffix within a value.
+    kPaperWordMax = static_cast<int>(kValueTextSize) - 1 - kPaperSuffixLength,
+};
+
+// The word that names paper number `number` (bits 0 to 6 of a paper code), or
+// 0 when no word names it.
+unsigned paperWordFor(int number);
+
 // All read the record through job.statusRecord (no record gives the empty
 // text) and write a terminated text of at most 31 characters into `out`
 // (kValueTextSize bytes).

@@ -1,9 +1,8 @@
 #include "print/dialog_setup_win.h"
 
+#include "content/module_rules.h"
 #include "content/resource_text.h"
 #include "resource_ids.h"
-
-enum { kCaptionLimit = 128 };
 
 void setUpDialog(HWND dialog, const DialogSetup &setup)
 {

@@ -1,6 +1,10 @@
+#include "content/module_rules.h"
 #include "print/dialog_setup_win.h"
 #include "print/print_job_win.h"
 #include "rendezvous/reg_key_win.h"
+
+// The module rules name the question's buttons by these ids.
+static_assert(kOkButton == IDOK && kCancelButton == IDCANCEL, "the print question's buttons");
 
 INT_PTR CALLBACK confirmDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {

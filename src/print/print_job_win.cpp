@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "content/module_rules.h"
 #include "content/page_job.h"
 #include "content/resource_text.h"
 #include "content/text_format.h"
@@ -14,9 +15,6 @@
 enum {
     kNameSize = 144,
     kDriverEscape = 9998,
-    kCaptionSize = 128,
-    kMessageSize = 144,
-    kDialogTextLimit = 128,
 };
 
 namespace {
@@ -184,8 +182,8 @@ void reportPrintError(const TextSource *texts, int startResult)
         textId = IDS_OUT_OF_MEMORY;
     else
         return;
-    char caption[kCaptionSize];
-    char text[kMessageSize];
+    char caption[kErrorCaptionLimit];
+    char text[kErrorTextLimit];
     loadResourceString(texts, IDS_PRINT_ERROR_CAPTION, caption);
     loadResourceString(texts, textId, text);
     printApi.messageBox(nullptr, text, caption, MB_OK | MB_SYSTEMMODAL | MB_ICONWARNING);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "content/layout_table.h"
+#include "content/module_rules.h"
 #include "content/page_content.h"
 #include "content/page_job.h"
 #include "content/resource_text.h"
@@ -17,7 +18,6 @@ namespace {
 const char kPageFace[] = "Arial";
 
 enum {
-    kNoticeLimit = 100,
     kFileKindTextSize = 64,
     kFileListTop = 362,
     kFileListStep = 7,

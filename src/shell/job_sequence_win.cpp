@@ -1,6 +1,7 @@
 #include "shell/job_sequence_win.h"
 
 #include "content/layout_table.h"
+#include "content/module_rules.h"
 #include "content/page_content.h"
 #include "content/page_job.h"
 #include "content/status_record.h"
@@ -11,8 +12,6 @@
 #include "shell/main_window_win.h"
 #include "shell/scoped_win.h"
 #include "shell/step_marks_win.h"
-
-enum { kWaitTextLimit = 144 };
 
 INT_PTR CALLBACK waitDialogProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)
 {

@@ -1,5 +1,6 @@
 #include "shell/main_window_win.h"
 
+#include "content/module_rules.h"
 #include "content/page_job.h"
 #include "content/resource_text.h"
 #include "rendezvous/reg_key_win.h"
@@ -9,8 +10,6 @@
 #include "shell/scoped_win.h"
 #include "shell/step_marks_win.h"
 #include "shell/window_geometry.h"
-
-enum { kCaptionLimit = 128 };
 
 ATOM registerMainWindowClass(HINSTANCE instance, HMODULE resourceModule)
 {

@@ -473,10 +473,10 @@ run_package_case() {
   echo "package: $zip"
   listing=$(unzip -Z1 "$zip" | sed '/\/$/d' | sort)
   expected=$({ printf '%s\n' cfgpage.exe cfgpage-en.dll cfgpage-de.dll cfgpage-ja.dll cfgsend.exe \
-                 cfgrecord.exe \
+                 cfgrecord.exe cfgmodule.exe \
                  INTEGRATION.txt
                (cd "$source/examples" && ls -1 -- *.json) | sed 's|^|examples/|'; } | sort)
-  check "the package holds the utility, the three modules, both tools, every example record and the notes, at its root" \
+  check "the package holds the utility, the three modules, the three tools, every example record and the notes, at its root" \
     diff <(echo "$expected") <(echo "$listing")
 
   temporary=$(mktemp -d "${TMPDIR:-/tmp}/cfgpage-package.XXXXXX")

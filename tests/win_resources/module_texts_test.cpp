@@ -14,6 +14,7 @@
 
 #include "content/layout_table.h"
 #include "content/text_format.h"
+#include "content/value_format.h"
 #include "module_paths.h"
 #include "resource_ids.h"
 
@@ -105,7 +106,8 @@ TEST_P(ResourceModuleTest, PaperWordsLeaveRoomForTheOrientationSuffix)
             continue;
         const std::string s = text(id);
         EXPECT_FALSE(s.empty()) << "paper word " << id << " is missing";
-        EXPECT_LE(s.size(), 27u) << "paper word " << id << ": \"" << s << "\"";
+        EXPECT_LE(s.size(), static_cast<size_t>(kPaperWordMax))
+            << "paper word " << id << ": \"" << s << "\"";
     }
 }
 
@@ -170,7 +172,7 @@ TEST_P(ResourceModuleTest, LayoutRowsHoldEightNumbersAndALabel)
         const std::string label = text(static_cast<unsigned>(numbers[1]));
         EXPECT_FALSE(label.empty()) << "row " << n << ": label " << numbers[1] << " is missing";
         EXPECT_LE(label.size(), 127u) << "row " << n << ": label \"" << label << "\"";
-        EXPECT_TRUE(numbers[3] >= 0 && numbers[3] < 640 && numbers[4] >= 0 && numbers[4] < 480)
+        EXPECT_TRUE(standsOnPageGrid(numbers[3], numbers[4]))
             << "row " << n << " stands off the page grid: " << numbers[3] << ", " << numbers[4];
     }
 }

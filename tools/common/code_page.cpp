@@ -121,6 +121,40 @@ std::string codePageToUtf8(const char *text, size_t size, int codePage)
     return out;
 }
 
+bool encodeCodePoint(uint32_t codePoint, std::string *out, int codePage)
+{
+    if (codePage == kUtf8CodePage) {
+        appendUtf8(codePoint, out);
+        return true;
+    }
+    if (codePage == kDefaultCodePage) {
+        const int code = windows1252Code(codePoint);
+        if (code < 0)
+            return false;
+        out->push_back(static_cast<char>(code));
+        return true;
+    }
+    return platformEncodeOne(codePage, codePoint, out);
+}
+
+bool characterRuleFor(int codePage, CharacterRule *rule)
+{
+    *rule = CharacterRule();
+    if (codePage == kUtf8CodePage) {
+        rule->utf8 = true;
+        return true;
+    }
+    if (codePage == 65000 || (codePage >= 50000 && codePage < 60000))
+        return false;
+    if (!isKnownCodePage(codePage))
+        return false;
+    if (codePage == kDefaultCodePage)
+        return true;
+    for (int b = 0x80; b < 256; ++b)
+        rule->leadByte[b] = platformIsLeadByte(codePage, static_cast<uint8_t>(b));
+    return true;
+}
+
 bool utf8ToCodePage(const std::string &utf8, std::string *out, std::string *problem, int codePage)
 {
     std::string bytes;
@@ -131,19 +165,7 @@ bool utf8ToCodePage(const std::string &utf8, std::string *out, std::string *prob
             *problem = "ill-formed UTF-8";
             return false;
         }
-        bool coded;
-        if (codePage == kUtf8CodePage) {
-            appendUtf8(cp, &bytes);
-            coded = true;
-        } else if (codePage == kDefaultCodePage) {
-            const int code = windows1252Code(cp);
-            coded = code >= 0;
-            if (coded)
-                bytes.push_back(static_cast<char>(code));
-        } else {
-            coded = platformEncodeOne(codePage, cp, &bytes);
-        }
-        if (!coded) {
+        if (!encodeCodePoint(cp, &bytes, codePage)) {
             char text[80];
             if (codePage == kDefaultCodePage)
                 std::snprintf(text, sizeof text, "character U+%04X has no Windows-1252 code",

@@ -13,7 +13,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "content/character_rule.h"
 
 enum { kDefaultCodePage = 1252, kUtf8CodePage = 65001 };
 
@@ -22,6 +25,17 @@ bool isKnownCodePage(int codePage);
 
 // The `size` bytes at `text` as UTF-8.
 std::string codePageToUtf8(const char *text, size_t size, int codePage = kDefaultCodePage);
+
+// Appends the bytes of `codePoint` in `codePage` to `out`; false when the code
+// page has no code for it.
+bool encodeCodePoint(uint32_t codePoint, std::string *out, int codePage = kDefaultCodePage);
+
+// Where texts of `codePage` may be cut, into `rule`: its lead bytes, or the
+// UTF-8 rule for 65001. False for a code page whose characters may take more
+// than two bytes otherwise (GB 18030, the stateful ones from 50000 up), which
+// a table of lead bytes cannot describe, and for one the platform does not
+// know.
+bool characterRuleFor(int codePage, CharacterRule *rule);
 
 // UTF-8 to code page bytes. A character without a code, or ill-formed UTF-8,
 // fails with a short description in `problem`.

@@ -69,6 +69,15 @@ bool platformHasCodePage(int codePage)
     return Converter("UTF-32LE", iconvName(codePage)).ok();
 }
 
+bool platformIsLeadByte(int codePage, uint8_t byte)
+{
+    Converter converter("UTF-32LE", iconvName(codePage));
+    std::string utf32;
+    // A lead byte alone is the start of a character that has not ended.
+    return converter.ok() && !converter.convert(std::string(1, static_cast<char>(byte)), &utf32) &&
+           errno == EINVAL;
+}
+
 bool platformDecodeOne(int codePage, const char *bytes, size_t size, size_t *length,
                        uint32_t *codePoint)
 {

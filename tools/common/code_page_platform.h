@@ -15,6 +15,9 @@ bool platformHasCodePage(int codePage);
 bool platformDecodeOne(int codePage, const char *bytes, size_t size, size_t *length,
                        uint32_t *codePoint);
 
+// Whether `byte` starts a character of two bytes in `codePage`.
+bool platformIsLeadByte(int codePage, uint8_t byte);
+
 // Appends the code page's bytes for `codePoint` to `out`; false when the code
 // page has no code for it.
 bool platformEncodeOne(int codePage, uint32_t codePoint, std::string *out);

@@ -10,6 +10,11 @@ bool platformHasCodePage(int codePage)
     return IsValidCodePage(static_cast<UINT>(codePage)) != FALSE;
 }
 
+bool platformIsLeadByte(int codePage, uint8_t byte)
+{
+    return IsDBCSLeadByteEx(static_cast<UINT>(codePage), byte) != FALSE;
+}
+
 bool platformDecodeOne(int codePage, const char *bytes, size_t size, size_t *length,
                        uint32_t *codePoint)
 {

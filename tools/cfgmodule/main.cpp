@@ -1,0 +1,164 @@
+// cfgmodule: checks a resource module before it ships, reading the module's
+// file itself (no system loader), so that it runs on any platform.
+//
+//   cfgmodule check MODULE.dll [--code-page N] [--json]
+//
+// Exit codes: 0 no problems, 1 problems found, 2 the module is unreadable or
+// the command is wrong.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "code_page.h"
+#include "module_check.h"
+#include "module_content.h"
+
+namespace {
+
+enum { kClean = 0, kProblems = 1, kUnreadable = 2 };
+
+// No resource module comes near this; a larger file is refused unread.
+const size_t kLargestModule = 64u << 20;
+
+const char kUsage[] =
+    "usage: cfgmodule check MODULE.dll [--code-page N] [--json]\n"
+    "\n"
+    "Checks a resource module of the Configuration Page utility: the strings the\n"
+    "page, the dialogs and the error box use (present, within their byte limits\n"
+    "in code page N, formats that take what the utility passes them, layout rows\n"
+    "that parse and stand on the page), dialogs 102, 103 and 104 with their\n"
+    "controls, and the window icon 101. Reads the module's file itself.\n"
+    "\n"
+    "  --code-page N  the Windows code page the module's texts are read in:\n"
+    "                 1252 (the default) for Western European languages, 932\n"
+    "                 for Japanese, 65001 for a system that runs in UTF-8\n"
+    "  --json         the findings as one JSON object\n"
+    "\n"
+    "Prints one line a problem, with the resource and its id, then a summary.\n"
+    "Exit codes: 0 no problems, 1 problems found, 2 the module is unreadable or\n"
+    "the command is wrong.\n";
+
+int usage(const std::string &problem)
+{
+    std::fprintf(stderr, "cfgmodule: %s\n\n%s", problem.c_str(), kUsage);
+    return kUnreadable;
+}
+
+// The file's name without its folders.
+std::string baseName(const std::string &path)
+{
+    const size_t slash = path.find_last_of("/\\:");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool readFile(const std::string &path, std::vector<uint8_t> *data, std::string *problem)
+{
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        *problem = "cannot be opened";
+        return false;
+    }
+    data->clear();
+    uint8_t chunk[65536];
+    size_t n;
+    bool tooLarge = false;
+    while (!tooLarge && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        data->insert(data->end(), chunk, chunk + n);
+        tooLarge = data->size() > kLargestModule;
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (tooLarge)
+        *problem = "is larger than 64 MiB, which no resource module is";
+    else if (failed)
+        *problem = "cannot be read";
+    return !tooLarge && !failed;
+}
+
+std::string dumped(const nlohmann::ordered_json &value)
+{
+    return value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kUsage, stdout);
+        return kClean;
+    }
+    if (args.empty() || args[0] != "check")
+        return usage(args.empty() ? "no command" : "unknown command \"" + args[0] + "\"");
+    std::string path;
+    int codePage = kDefaultCodePage;
+    bool json = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--json") {
+            json = true;
+        } else if (args[i] == "--code-page") {
+            if (i + 1 >= args.size())
+                return usage("--code-page needs a number");
+            const std::string &value = args[++i];
+            char *end = nullptr;
+            const long number = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || number <= 0 || number > 65535)
+                return usage("--code-page takes a code page number, not \"" + value + "\"");
+            codePage = static_cast<int>(number);
+        } else if (args[i].compare(0, 2, "--") == 0 || !path.empty()) {
+            return usage("unexpected argument \"" + args[i] + "\"");
+        } else {
+            path = args[i];
+        }
+    }
+    if (path.empty())
+        return usage("no module named");
+
+    CharacterRule characters;
+    if (!characterRuleFor(codePage, &characters))
+        return usage("code page " + std::to_string(codePage) +
+                     " is unknown here, or has characters of more than two bytes");
+
+    const std::string name = baseName(path);
+    std::vector<uint8_t> data;
+    std::string problem;
+    ModuleContent module;
+    if (!readFile(path, &data, &problem) ||
+        !readModuleContent(data.data(), data.size(), checkedDialogIds(), checkedIconIds(), &module,
+                           &problem)) {
+        std::fprintf(stderr, "cfgmodule: %s: unreadable: %s\n", path.c_str(), problem.c_str());
+        if (json) {
+            const nlohmann::ordered_json out = {
+                {"module", name}, {"codePage", codePage}, {"unreadable", problem}};
+            std::printf("%s\n", dumped(out).c_str());
+        }
+        return kUnreadable;
+    }
+
+    const std::vector<Finding> findings = checkModule(module, codePage, characters);
+    if (json) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const Finding &f : findings)
+            list.push_back(
+                {{"resource", f.resource}, {"id", f.id}, {"what", f.what}, {"message", f.message}});
+        const nlohmann::ordered_json out = {{"module", name},
+                                            {"codePage", codePage},
+                                            {"problems", findings.size()},
+                                            {"findings", list}};
+        std::printf("%s\n", dumped(out).c_str());
+    } else {
+        for (const Finding &f : findings)
+            std::printf("%s\n", findingLine(f).c_str());
+        if (findings.empty())
+            std::printf("%s: no problems (code page %d)\n", name.c_str(), codePage);
+        else
+            std::printf("%s: %zu problem%s (code page %d)\n", name.c_str(), findings.size(),
+                        findings.size() == 1 ? "" : "s", codePage);
+    }
+    return findings.empty() ? kClean : kProblems;
+}

@@ -1,0 +1,427 @@
+#include "module_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "code_page.h"
+#include "content/layout_table.h"
+#include "content/module_rules.h"
+#include "content/resource_text.h"
+#include "content/string_table.h"
+#include "content/text_format.h"
+#include "resource_ids.h"
+
+namespace {
+
+const uint32_t kVisibleStyle = 0x10000000;  // WS_VISIBLE
+
+// Far more than any place on the page: a filled format that reaches it is
+// counted no further.
+const size_t kFilledLimit = 256;
+const uint16_t kButtonClass = 0x0080;
+const uint16_t kStaticClass = 0x0082;
+
+std::string quoted(const std::string &utf8)
+{
+    return "\"" + utf8 + "\"";
+}
+
+std::string plural(size_t n, const char *one, const char *many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// UTF-16 to code points, a lone surrogate as itself.
+std::vector<uint32_t> codePoints(const std::u16string &s)
+{
+    std::vector<uint32_t> points;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const uint32_t c = s[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+            s[i + 1] < 0xE000) {
+            points.push_back(0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00u));
+            ++i;
+        } else {
+            points.push_back(c);
+        }
+    }
+    return points;
+}
+
+std::string describeArguments(const std::vector<FormatArg> &args)
+{
+    size_t numbers = 0;
+    for (const FormatArg &a : args)
+        numbers += a.kind == FormatArg::Number ? 1 : 0;
+    if (args.size() == 1)
+        return numbers == 1 ? "one value, a number" : "one value, a text";
+    if (numbers == args.size())
+        return std::to_string(args.size()) + " values, all numbers";
+    return std::to_string(args.size()) + " values";
+}
+
+std::string kindName(FormatArg::Kind kind)
+{
+    return kind == FormatArg::Number ? "a number" : "a text";
+}
+
+class Checker {
+public:
+    Checker(const ModuleContent &module, int codePage, const CharacterRule &characters)
+        : module_(module), codePage_(codePage), characters_(characters), texts_(table_, characters)
+    {
+        for (int n = 0; n < kLoadedRowCount; ++n)
+            rowNames_[n] = "row " + std::to_string(n);
+        // The texts as the utility receives them: each character in the code
+        // page's bytes, one without a code there as "?".
+        for (const auto &entry : module.strings) {
+            std::string bytes;
+            for (uint32_t point : codePoints(entry.second)) {
+                if (!encodeCodePoint(point, &bytes, codePage)) {
+                    bytes.push_back('?');
+                    unmapped_[entry.first].push_back(point);
+                }
+            }
+            table_[entry.first] = bytes;
+        }
+    }
+
+    std::vector<Finding> run()
+    {
+        for (const TextRule &rule : moduleTextRules()) {
+            if (checkText(rule.id, rule.what, rule.readLimit, rule.placeBytes) &&
+                !rule.arguments.empty())
+                checkFormat(rule);
+        }
+        checkRows();
+        checkDialogs();
+        checkIcon();
+        std::stable_sort(
+            findings_.begin(), findings_.end(), [](const Finding &a, const Finding &b) {
+                return rank(a.resource) != rank(b.resource) ? rank(a.resource) < rank(b.resource)
+                                                            : a.id < b.id;
+            });
+        return findings_;
+    }
+
+private:
+    static int rank(const std::string &resource)
+    {
+        return resource == "string" ? 0 : resource == "dialog" ? 1 : 2;
+    }
+
+    void report(const char *resource, unsigned id, const std::string &what,
+                const std::string &message)
+    {
+        findings_.push_back(Finding{resource, id, what, message});
+    }
+
+    // Code page bytes as UTF-8, for quoting.
+    std::string utf8(const char *bytes, size_t size) const
+    {
+        return codePageToUtf8(bytes, size, codePage_);
+    }
+
+    // How the text as long as `length` bytes is cut at `limit` bytes.
+    std::string overLimit(const std::string &bytes, size_t limit) const
+    {
+        std::string message = std::to_string(bytes.size()) + " bytes in code page " +
+                              std::to_string(codePage_) + ", over its limit of " +
+                              std::to_string(limit);
+        const size_t kept = characters_.cut(bytes.data(), limit);
+        if (kept < limit)
+            message += "; the cut there falls inside a character, so " +
+                       plural(kept, "byte is", "bytes are") + " kept";
+        return message;
+    }
+
+    // A text read with `readLimit` that stands in a place of `placeBytes`.
+    // False when it is missing.
+    bool checkText(unsigned id, const std::string &what, int readLimit, int placeBytes,
+                   const std::string &whenMissing = "")
+    {
+        const auto it = table_.find(id);
+        if (it == table_.end()) {
+            report("string", id, what,
+                   "missing or empty" + (whenMissing.empty() ? "" : ": " + whenMissing));
+            return false;
+        }
+        const auto lost = unmapped_.find(id);
+        if (lost != unmapped_.end()) {
+            std::string list;
+            for (size_t i = 0; i < lost->second.size() && i < 3; ++i) {
+                char point[16];
+                std::snprintf(point, sizeof point, "U+%04X",
+                              static_cast<unsigned>(lost->second[i]));
+                list += (i == 0 ? "" : ", ") + std::string(point);
+            }
+            if (lost->second.size() > 3)
+                list += " ...";
+            report("string", id, what,
+                   "has characters with no code in code page " + std::to_string(codePage_) + " (" +
+                       list + "): the utility reads \"?\" in their place");
+        }
+        const size_t limit = static_cast<size_t>(std::min(readLimit - 1, placeBytes));
+        if (it->second.size() > limit)
+            report("string", id, what, overLimit(it->second, limit));
+        return true;
+    }
+
+    static bool fillsPastItsPlace(const TextRule &rule, const char *format)
+    {
+        char filled[kFilledLimit];
+        formatText(filled, sizeof filled, format, rule.arguments.data(), rule.arguments.size(),
+                   CharacterRule());
+        return std::strlen(filled) > static_cast<size_t>(rule.filledBytes);
+    }
+
+    void checkFormat(const TextRule &rule)
+    {
+        // The format as the utility reads it, cut at its limit.
+        std::vector<char> format(static_cast<size_t>(rule.readLimit));
+        loadResourceString(&texts_, rule.id, format.data(), rule.readLimit);
+        const FormatScan scan = scanFormat(format.data());
+        if (scan.understood && scan.count == rule.arguments.size() &&
+            std::equal(
+                scan.kinds, scan.kinds + std::min<size_t>(scan.count, kScannedConversions),
+                rule.arguments.begin(),
+                [](FormatArg::Kind kind, const FormatArg &arg) { return kind == arg.kind; }) &&
+            !fillsPastItsPlace(rule, format.data()))
+            return;
+        const std::string shown = quoted(utf8(format.data(), std::strlen(format.data())));
+        const std::vector<FormatArg> &args = rule.arguments;
+        if (!scan.understood) {
+            report("string", rule.id, rule.what,
+                   "conversion " + quoted(utf8(format.data() + scan.badAt, scan.badLength)) +
+                       " of " + shown + " is not one the utility fills: the value stays empty");
+            return;
+        }
+        if (scan.count > args.size()) {
+            report("string", rule.id, rule.what,
+                   shown + " asks for " + plural(scan.count, "value", "values") +
+                       "; the utility passes " + describeArguments(args) +
+                       ": the value stays empty");
+            return;
+        }
+        if (scan.count < args.size()) {
+            report("string", rule.id, rule.what,
+                   shown + " uses " + (scan.count == 0 ? "none" : std::to_string(scan.count)) +
+                       " of the " + plural(args.size(), "value", "values") +
+                       " the utility passes: " +
+                       (args.size() - scan.count == 1 ? "one is" : "some are") + " left out");
+            return;
+        }
+        for (size_t i = 0; i < scan.count && i < kScannedConversions; ++i) {
+            if (scan.kinds[i] != args[i].kind) {
+                report("string", rule.id, rule.what,
+                       "conversion " + std::to_string(i + 1) + " of " + shown + " takes " +
+                           kindName(scan.kinds[i]) + "; the utility passes " +
+                           kindName(args[i].kind) + " there: the value stays empty");
+                return;
+            }
+        }
+        char filled[kFilledLimit];
+        formatText(filled, sizeof filled, format.data(), args.data(), args.size(), CharacterRule());
+        const std::string bytes = filled;
+        const size_t limit = static_cast<size_t>(rule.filledBytes);
+        if (bytes.size() > limit) {
+            std::string values;
+            for (size_t i = 0; i < args.size(); ++i) {
+                values += i == 0 ? "" : " and ";
+                values += args[i].kind == FormatArg::Number ? std::to_string(args[i].number)
+                                                            : quoted(args[i].text);
+            }
+            const bool endless = bytes.size() == sizeof filled - 1;
+            report("string", rule.id, rule.what,
+                   "filled with " + values + ", " + shown + " gives " +
+                       (endless ? "more than " + std::to_string(bytes.size() - 1) +
+                                      " bytes, over its limit of " + std::to_string(limit)
+                                : overLimit(bytes, limit)));
+        }
+    }
+
+    void checkRows()
+    {
+        std::map<unsigned, std::vector<int>> labels;  // label id, the rows that show it
+        for (int n = 0; n < kLoadedRowCount; ++n) {
+            if (!isRowRead(n))
+                continue;
+            const unsigned id = static_cast<unsigned>(kFirstRowString + n);
+            const std::string &what = rowNames_[n];
+            const bool last = n == kLoadedRowCount - 1;
+            if (!checkText(id, what, kRowStringLimit, kRowStringLimit - 1,
+                           last ? "the layout loader stops here, and the row stays off the page"
+                                : "the layout loader stops here, and this row and those after "
+                                  "it stay off the page"))
+                continue;
+            char text[kRowStringLimit];
+            loadResourceString(&texts_, id, text);
+            int32_t numbers[8] = {};
+            RowTokens tokens;
+            const int count = parseRowNumbers(text, numbers, &tokens);
+            for (int i = 0; i < count; ++i) {
+                if (tokens.whole[i] && !tokens.beyond[i])
+                    continue;
+                const std::string token =
+                    quoted(utf8(text + tokens.offset[i], static_cast<size_t>(tokens.length[i])));
+                const std::string number = "number " + std::to_string(i + 1) + ", " + token;
+                if (!tokens.whole[i])
+                    report("string", id, what,
+                           number + ", is no plain decimal number: it reads as " +
+                               std::to_string(numbers[i]));
+                else if (tokens.beyond[i])
+                    report("string", id, what,
+                           number + ", lies beyond the 32-bit range: it reads as " +
+                               std::to_string(numbers[i]));
+            }
+            if (count < 8) {
+                report("string", id, what,
+                       "holds " + plural(static_cast<size_t>(count), "number", "numbers") +
+                           " where 8 belong: the layout loader stops at this row" +
+                           (last ? "" : ", and the rows after it stay off the page"));
+            } else if (tokens.more) {
+                report("string", id, what,
+                       "holds more than 8 numbers: those after the eighth are ignored");
+            }
+            const int32_t shown = count >= 1 && numbers[0] != 5 ? numbers[0] : 0;
+            if (!isRowDrawable(n) || shown == 0 || count < 2)
+                continue;
+            if (numbers[1] < 1 || numbers[1] > 0xFFFF)
+                report("string", id, what,
+                       "its label id " + std::to_string(numbers[1]) + " names no string");
+            else
+                labels[static_cast<unsigned>(numbers[1])].push_back(n);
+            if (count >= 5 && !standsOnPageGrid(numbers[3], numbers[4]))
+                report("string", id, what,
+                       "stands at (" + std::to_string(numbers[3]) + ", " +
+                           std::to_string(numbers[4]) + "), off the " +
+                           std::to_string(kPageGridWidth) + " x " +
+                           std::to_string(kPageGridHeight) + " page grid");
+        }
+        for (const auto &label : labels) {
+            std::string what = label.second.size() == 1 ? "label of row " : "label of rows ";
+            for (size_t i = 0; i < label.second.size(); ++i)
+                what += (i == 0 ? "" : ", ") + std::to_string(label.second[i]);
+            checkText(label.first, what, kLabelSize, kLabelSize - 1);
+        }
+    }
+
+    static std::string className(const DialogControl &control)
+    {
+        switch (control.classAtom) {
+        case 0x0080: return "button";
+        case 0x0081: return "edit field";
+        case 0x0082: return "static text";
+        case 0x0083: return "list box";
+        case 0x0084: return "scroll bar";
+        case 0x0085: return "combo box";
+        default: break;
+        }
+        if (control.classAtom != 0)
+            return "control of class " + std::to_string(control.classAtom);
+        std::string name;
+        for (char16_t c : control.className)
+            name.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+        return "control of class " + quoted(name);
+    }
+
+    // Whether `control` is of the class `atom`, by atom or by its name.
+    static bool isClass(const DialogControl &control, uint16_t atom)
+    {
+        if (control.classAtom != 0)
+            return control.classAtom == atom;
+        std::string name;
+        for (char16_t c : control.className)
+            name.push_back(c < 0x80 ? static_cast<char>(std::tolower(static_cast<int>(c))) : '?');
+        return name == (atom == kButtonClass ? "button" : "static");
+    }
+
+    void checkControl(const DialogRule &rule, const DialogTemplate &dialog, uint32_t id,
+                      uint16_t atom, const std::string &role)
+    {
+        const DialogControl *found = nullptr;
+        for (const DialogControl &control : dialog.controls)
+            if (control.id == id && found == nullptr)
+                found = &control;
+        const std::string kind = atom == kButtonClass ? "button" : "static text";
+        if (found == nullptr)
+            report("dialog", rule.id, rule.what,
+                   "has no control " + std::to_string(id) + " (" + role + ")");
+        else if (!isClass(*found, atom))
+            report("dialog", rule.id, rule.what,
+                   "control " + std::to_string(id) + " (" + role + ") is a " + className(*found) +
+                       ", not a " + kind);
+    }
+
+    void checkDialogs()
+    {
+        for (const DialogRule &rule : moduleDialogRules()) {
+            const auto it = module_.dialogs.find(rule.id);
+            if (it == module_.dialogs.end()) {
+                report("dialog", rule.id, rule.what, std::string("missing: ") + rule.whenMissing);
+                continue;
+            }
+            const DialogTemplate &dialog = it->second;
+            if (rule.visibleWhenCreated && !(dialog.style & kVisibleStyle))
+                report("dialog", rule.id, rule.what,
+                       "is not visible when created, and the utility never shows it itself");
+            checkControl(rule, dialog, IDC_MESSAGE, kStaticClass, "its message");
+            if (rule.hasButtons) {
+                checkControl(rule, dialog, kOkButton, kButtonClass, "the OK button");
+                checkControl(rule, dialog, kCancelButton, kButtonClass, "the Cancel button");
+            }
+        }
+    }
+
+    void checkIcon()
+    {
+        const auto it = module_.iconGroups.find(IDI_APP);
+        if (it == module_.iconGroups.end()) {
+            report("icon", IDI_APP, "window icon", "missing: the main window has no icon");
+            return;
+        }
+        if (it->second.images == 0)
+            report("icon", IDI_APP, "window icon", "lists no image: the main window has no icon");
+        for (unsigned image : it->second.missingImages)
+            report("icon", IDI_APP, "window icon",
+                   "its image " + std::to_string(image) + " is missing");
+    }
+
+    const ModuleContent &module_;
+    const int codePage_;
+    const CharacterRule characters_;
+    std::string rowNames_[kLoadedRowCount];
+    StringTable table_;
+    std::map<unsigned, std::vector<uint32_t>> unmapped_;
+    TableTexts texts_;
+    std::vector<Finding> findings_;
+};
+
+}  // namespace
+
+std::vector<Finding> checkModule(const ModuleContent &module, int codePage,
+                                 const CharacterRule &characters)
+{
+    return Checker(module, codePage, characters).run();
+}
+
+std::string findingLine(const Finding &finding)
+{
+    return finding.resource + " " + std::to_string(finding.id) + " (" + finding.what +
+           "): " + finding.message;
+}
+
+std::vector<unsigned> checkedDialogIds()
+{
+    std::vector<unsigned> ids;
+    for (const DialogRule &rule : moduleDialogRules())
+        ids.push_back(rule.id);
+    return ids;
+}
+
+std::vector<unsigned> checkedIconIds()
+{
+    return {IDI_APP};
+}
