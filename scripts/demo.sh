@@ -8,17 +8,33 @@
 #   preview.png              the screen with the preview and the print question
 #
 #   scripts/demo.sh [--tree DIR]     (default tree: build/win64)
+#   scripts/demo.sh --guest32        the i686 programs (build/win32), in the
+#                                    emulated 32-bit machine
 #
 # With a DISPLAY of your own, the utility appears on it and you answer the
 # print question yourself. Without one, a headless X server is used and the
-# question is answered yes.
+# question is answered yes. In the 32-bit machine the question is always
+# answered yes, on its own headless display.
 set -euo pipefail
 source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$source"
 
 . "$source/scripts/e2e-lib.sh"
+usage="usage: scripts/demo.sh [--tree DIR | --guest32]"
+if [[ ${1:-} == --guest32 ]]; then
+  [[ $# -eq 1 ]] || { echo "$usage" >&2; exit 2; }
+  echo "== installing what is missing"
+  scripts/setup.sh
+  echo "== building the i686 Windows tree in build/win32"
+  cmake --preset win32 >/dev/null
+  cmake --build --preset win32 -j"$(nproc)" --target cfgpage cfgpage-en cfgsend e2e_probe
+  echo "== the 32-bit machine (built once, about 10 minutes)"
+  scripts/guest32-build.sh >/dev/null
+  echo "== printing in the 32-bit machine"
+  exec scripts/guest32-run.sh --limit 900 scripts/guest32/demo-job.sh
+fi
 use_tree_option "$@"
-[[ ${#args[@]} -eq 0 ]] || { echo "usage: scripts/demo.sh [--tree DIR]" >&2; exit 2; }
+[[ ${#args[@]} -eq 0 ]] || { echo "$usage" >&2; exit 2; }
 out=$source/out
 queue=PDF
 pdf_dir=${CFGPAGE_PDF_DIR:-$HOME/PDF}
@@ -26,17 +42,20 @@ pdf_dir=${CFGPAGE_PDF_DIR:-$HOME/PDF}
 answer=yes
 [[ -n ${DISPLAY:-} ]] && answer=person
 
-echo "== installing what is missing"
-scripts/setup.sh
-check_display
+# In the 32-bit machine the tree is built and the queue is up already.
+if [[ -z ${CFGPAGE_DEMO_IN_GUEST:-} ]]; then
+  echo "== installing what is missing"
+  scripts/setup.sh
+  check_display
 
-echo "== starting the printer queue $queue"
-scripts/cups-setup.sh "$queue"
-check_queue "$queue"
+  echo "== starting the printer queue $queue"
+  scripts/cups-setup.sh "$queue"
+  check_queue "$queue"
 
-echo "== building the x86_64 Windows tree in $tree"
-cmake --preset win64 -B "$tree" >/dev/null
-cmake --build "$tree" -j"$(nproc)" --target cfgpage cfgpage-en cfgsend e2e_probe
+  echo "== building the x86_64 Windows tree in $tree"
+  cmake --preset win64 -B "$tree" >/dev/null
+  cmake --build "$tree" -j"$(nproc)" --target cfgpage cfgpage-en cfgsend e2e_probe
+fi
 check_programs cfgpage.exe cfgpage-en.dll cfgsend.exe e2e_probe.exe
 
 stop_wine() { scripts/wine-stop.sh --user=$$ "$prefix"; }

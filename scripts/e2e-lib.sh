@@ -126,6 +126,15 @@ last_job_id() {
                    END { print m + 0 }'
 }
 
+# How many jobs the queue $1 has seen since its job number $2. Job numbers
+# run across all the server's queues, so a queue's next job need not be its
+# last one's number plus one.
+jobs_since() {
+  lpstat -W all -o "$1" 2>/dev/null |
+    awk -v q="$1" -v after="$2" 'index($1, q "-") == 1 && substr($1, length(q) + 2) + 0 > after { n++ }
+                                 END { print n + 0 }'
+}
+
 # The PDF files in a folder, one name a line.
 pdf_files() {
   [[ -d $1 ]] || return 0

@@ -9,7 +9,7 @@
 #
 # Inside, the job runs as root in its own folder, with CFGPAGE_SOURCE (the
 # checkout) and CFGPAGE_JOB_ARGS (ARGS, one a line) in /job/env. The job's
-# output is printed when it ends; it and the machine's console stay in
+# output is printed as it comes; it and the machine's console stay in
 # build/guest32/ (job-output.log, console.log). Exit codes: the job's own; 124
 # when the machine did not power off within the limit (default 1800 s).
 set -euo pipefail
@@ -38,12 +38,24 @@ cp "$script" "$job/job.sh"
   printf 'CFGPAGE_JOB_ARGS=%q\n' "$(printf '%s\n' "$@")"
 } >"$job/env"
 console=$logs/console.log
+# The machine runs the i686 tree from a copy on its own disk, and checks
+# the copy's programs against these.
+if [[ -d $source/build/win32/bin ]]; then
+  (cd "$source/build/win32" && find bin -type f -print0 | sort -z | xargs -0 -r sha256sum) >"$job/tree.sha256"
+fi
 
 started=$SECONDS
 rc=0
+# The job's output shows as it comes: the machine writes it into the job
+# folder.
+: >"$job/output"
+tail -n +1 -F "$job/output" 2>/dev/null &
+follower=$!
 guest_boot "$limit" "$job" "$console" --share "$source" || rc=$?
+sleep 1
+kill "$follower" 2>/dev/null || true
+wait "$follower" 2>/dev/null || true
 cp "$job/output" "$logs/job-output.log" 2>/dev/null || : >"$logs/job-output.log"
-cat "$logs/job-output.log"
 if [[ $rc -eq 124 ]]; then
   guest_fail "the machine did not power off within $limit s; read $console and $logs/job-output.log"
 elif [[ ! -f $job/rc ]]; then

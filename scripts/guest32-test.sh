@@ -10,7 +10,8 @@
 # Needs the i686 tree built (build/win32, with its packages) and, for the
 # comparison, the x86_64 tree's end-to-end pages (build/win64/pictures), which
 # the test command prints before this stage. CTEST ARGS (such as -R print-a4)
-# choose the tests; the pages of the cases that did not run are not compared.
+# choose the tests (by default all but two, see below); the pages of the cases
+# that did not run are not compared.
 set -euo pipefail
 source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$source"
@@ -25,8 +26,15 @@ scripts/guest32-build.sh >/dev/null
 
 # The pages of this run only: older ones would be compared otherwise.
 rm -f "$win32"/pictures/*.pdf
+# Every test of the tree but two, unless the caller chooses: the module
+# check's cases build their modules with the cross tools at test time, which
+# the machine does not have (the same cfgmodule code runs natively and in the
+# x86_64 tree), and the UTF-8 page needs a locale that Wine maps to code page
+# 65001, which the machine does not generate.
+args=("$@")
+[[ ${#args[@]} -gt 0 ]] || args=(-E '^(win_cfgmodule_modules|e2e_print-utf8)$')
 rc=0
-scripts/guest32-run.sh --limit 2400 scripts/guest32/test-job.sh "$@" || rc=$?
+scripts/guest32-run.sh --limit 2400 scripts/guest32/test-job.sh "${args[@]}" || rc=$?
 
 # Word by word: each word's text and box (pdftotext -bbox, in points) on the
 # i686 page and on the x86_64 page of the same case.

@@ -326,7 +326,7 @@ run_chunk() {  # FIRST LAST
     do_run "$i" "$record_kind" "$module_kind" "$answer" "$variant" "$module" "$mutations"
   done < "$work/plan-$1.txt"
   stray_pdfs "$before" | tee -a "$work/stray.txt"
-  echo $(( $(last_job_id "$queue") - jobs_before )) >> "$work/jobs.txt"
+  jobs_since "$queue" "$jobs_before" >> "$work/jobs.txt"
 }
 
 # Sums up the runs so far; fails when any was not as expected.

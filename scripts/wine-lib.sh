@@ -138,7 +138,9 @@ wine_display_ready() {
   export DISPLAY=:$n
 }
 
-# Makes the prefix once; "Arial" is mapped to Liberation Sans (Arial's metrics).
+# Makes the prefix once; "Arial" is mapped to Liberation Sans (Arial's metrics),
+# and a program that faults ends with Wine's report on standard error instead
+# of a dialog that waits for a person.
 wine_prefix_ready() {
   [[ -f $prefix/system.reg ]] && return 0
   wine_note "creating the prefix $prefix"
@@ -155,6 +157,9 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Managed"="N"
+
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
 REG
   wine_logged 120 "$WINE" regedit /S "Z:${tmp//\//\\}" || true
   rm -f "$tmp"

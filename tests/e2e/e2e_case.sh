@@ -396,7 +396,7 @@ run_print_case() {  # COUNTRY PAPER [cfgsend]
   check "the rendezvous key is gone" key_is_gone
   if pdf=$(wait_for_new_pdf "$pdf_dir" "$before_files" 90); then
     mv "$pdf" "$out/$case_name.pdf"
-    check "one print job" test "$(last_job_id "$queue")" -eq $((before_jobs + 1))
+    check "one print job" test "$(jobs_since "$queue" "$before_jobs")" -eq 1
     check_printed_page "$out/$case_name.pdf" "$2"
   else
     check "a PDF appears in $pdf_dir" false
@@ -406,7 +406,7 @@ run_print_case() {  # COUNTRY PAPER [cfgsend]
 # Nothing reaches the queue: no new job, no new file after a grace period.
 check_nothing_printed() {  # BEFORE_JOBS BEFORE_FILES
   sleep 5
-  check "no print job" test "$(last_job_id "$queue")" -eq "$1"
+  check "no print job" test "$(jobs_since "$queue" "$1")" -eq 0
   check "no new PDF" test -z "$(new_pdf_files "$pdf_dir" "$2")"
 }
 
@@ -450,7 +450,7 @@ run_planted_spooler_case() {
   check "the rendezvous key is gone" key_is_gone
   if pdf=$(wait_for_new_pdf "$pdf_dir" "$before_files" 90); then
     mv "$pdf" "$out/$case_name.pdf"
-    check "one print job" test "$(last_job_id "$queue")" -eq $((before_jobs + 1))
+    check "one print job" test "$(jobs_since "$queue" "$before_jobs")" -eq 1
     check "one page" grep -q '^Pages: *1$' <(pdfinfo "$out/$case_name.pdf")
     check "the page has its title" grep -q '>Configuration<' <(pdftotext -bbox "$out/$case_name.pdf" -)
   else
@@ -509,7 +509,7 @@ run_package_case() {
   check "the rendezvous key is gone" key_is_gone
   if pdf=$(wait_for_new_pdf "$pdf_dir" "$before_files" 90); then
     mv "$pdf" "$out/$case_name.pdf"
-    check "one print job" test "$(last_job_id "$queue")" -eq $((before_jobs + 1))
+    check "one print job" test "$(jobs_since "$queue" "$before_jobs")" -eq 1
     pdftotext -bbox "$out/$case_name.pdf" "$out/$case_name.words.html"
     check "one page" grep -q '^Pages: *1$' <(pdfinfo "$out/$case_name.pdf")
     check "the page has its title" grep -q '>Configuration<' "$out/$case_name.words.html"
@@ -556,7 +556,7 @@ case $case_name in
     check "the rendezvous key is gone" key_is_gone
     if pdf=$(wait_for_new_pdf "$pdf_dir" "$before_files" 90); then
       mv "$pdf" "$out/$case_name.pdf"
-      check "exactly one print job" test "$(last_job_id "$queue")" -eq $((before_jobs + 1))
+      check "exactly one print job" test "$(jobs_since "$queue" "$before_jobs")" -eq 1
       check "the page has its title" grep -q '>Configuration<' <(pdftotext -bbox "$out/$case_name.pdf" -)
     else
       check "a PDF appears in $pdf_dir" false
