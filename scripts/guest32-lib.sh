@@ -41,21 +41,26 @@ guest_built() {
   [[ -f $guest_dir/ready && -f $guest_dir/disk.img && -f $guest_dir/vmlinuz && -f $guest_dir/initrd.img ]]
 }
 
-# guest_boot LIMIT JOBDIR CONSOLE [--writable] [--share PATH]...: starts
-# the machine on the job in JOBDIR and waits until it powers off, at most
-# LIMIT seconds. Without --writable every write to its disk goes to a
-# temporary file, so that each run starts from the machine as built and two
-# runs can share it. Each share is a host folder that the machine mounts at
-# the same path (listed for the init in JOBDIR/shares).
+# guest_boot LIMIT JOBDIR CONSOLE [--writable] [--share PATH]... [--disk
+# IMAGE]: starts the machine on the job in JOBDIR and waits until it powers
+# off, at most LIMIT seconds. Without --writable every write to its disk goes
+# to a temporary file, so that each run starts from the machine as built and
+# two runs can share it. Each share is a host folder that the machine mounts
+# at the same path (listed for the init in JOBDIR/shares). A disk IMAGE is the
+# machine's second disk, /dev/vdb.
 # Returns qemu's exit code, 124 when the limit ended the run.
 guest_boot() {
   local limit=$1 job=$2 console=$3 snapshot=-snapshot
   shift 3
-  local shares=() n=0
+  local shares=() disks=() n=0
   : >"$job/shares"
   while [[ $# -gt 0 ]]; do
     case $1 in
       --writable) snapshot="" ;;
+      --disk)
+        disks+=(-drive "file=$2,format=raw,if=virtio,cache=unsafe")
+        shift
+        ;;
       --share)
         n=$((n + 1))
         shares+=(-virtfs "local,path=$2,mount_tag=share$n,security_model=none")
@@ -73,6 +78,7 @@ guest_boot() {
     -kernel "$guest_dir/vmlinuz" -initrd "$guest_dir/initrd.img" \
     -append "root=/dev/vda rw console=ttyS0 init=/sbin/cfgpage-init quiet" \
     -drive "file=$guest_dir/disk.img,format=raw,if=virtio,cache=unsafe" $snapshot \
+    "${disks[@]}" \
     -virtfs "local,path=$job,mount_tag=job,security_model=none" \
     "${shares[@]}" </dev/null
 }

@@ -8,7 +8,8 @@
 #   scripts/guest32-run.sh [--limit SECONDS] JOB.sh [ARGS...]
 #
 # Inside, the job runs as root in its own folder, with CFGPAGE_SOURCE (the
-# checkout) and CFGPAGE_JOB_ARGS (ARGS, one a line) in /job/env. The job's
+# checkout) and CFGPAGE_JOB_ARGS (ARGS, one a line) in /job/env, and the i686
+# tree's bin/ as the disk /dev/vdb (see below). The job's
 # output is printed as it comes; it and the machine's console stay in
 # build/guest32/ (job-output.log, console.log). Exit codes: the job's own; 124
 # when the machine did not power off within the limit (default 1800 s).
@@ -38,10 +39,19 @@ cp "$script" "$job/job.sh"
   printf 'CFGPAGE_JOB_ARGS=%q\n' "$(printf '%s\n' "$@")"
 } >"$job/env"
 console=$logs/console.log
-# The machine runs the i686 tree from a copy on its own disk, and checks
-# the copy's programs against these.
-if [[ -d $source/build/win32/bin ]]; then
-  (cd "$source/build/win32" && find bin -type f -print0 | sort -z | xargs -0 -r sha256sum) >"$job/tree.sha256"
+# The i686 tree's programs reach the machine on a disk of their own, which it
+# mounts over the tree's bin/: Wine maps a program from its file, and pages of
+# a large program mapped from the shared folder read as zeros there (the test
+# programs died at their first instruction); a disk is also far quicker to
+# read than the shared folder. Written in the job folder, gone with it.
+disk=()
+bin=$source/build/win32/bin
+if [[ -d $bin ]]; then
+  size=$(du -sm "$bin" | cut -f1)
+  truncate -s $((size * 2 + 64))M "$job/bin.img"
+  mkfs.ext4 -q -F -d "$bin" "$job/bin.img" ||
+    guest_fail "the disk of the i686 programs could not be made (mkfs.ext4 -d $bin)"
+  disk=(--disk "$job/bin.img")
 fi
 
 started=$SECONDS
@@ -51,7 +61,7 @@ rc=0
 : >"$job/output"
 tail -n +1 -F "$job/output" 2>/dev/null &
 follower=$!
-guest_boot "$limit" "$job" "$console" --share "$source" || rc=$?
+guest_boot "$limit" "$job" "$console" --share "$source" "${disk[@]}" || rc=$?
 sleep 1
 kill "$follower" 2>/dev/null || true
 wait "$follower" 2>/dev/null || true

@@ -10,7 +10,7 @@
 # Needs the i686 tree built (build/win32, with its packages) and, for the
 # comparison, the x86_64 tree's end-to-end pages (build/win64/pictures), which
 # the test command prints before this stage. CTEST ARGS (such as -R print-a4)
-# choose the tests (by default all but two, see below); the pages of the cases
+# choose the tests (by default not all, see below); the pages of the cases
 # that did not run are not compared.
 set -euo pipefail
 source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -26,13 +26,18 @@ scripts/guest32-build.sh >/dev/null
 
 # The pages of this run only: older ones would be compared otherwise.
 rm -f "$win32"/pictures/*.pdf
-# Every test of the tree but two, unless the caller chooses: the module
-# check's cases build their modules with the cross tools at test time, which
-# the machine does not have (the same cfgmodule code runs natively and in the
-# x86_64 tree), and the UTF-8 page needs a locale that Wine maps to code page
-# 65001, which the machine does not generate.
+# Unless the caller chooses: every Windows test program of the tree, and the
+# end-to-end cases that print on A4, on Letter and on the 3,264-dot Letter
+# queue, in Japanese, from the release package, that decline and that refuse
+# short records. Left out: the module check's cases, which build their modules
+# with the cross tools at test time (the machine has none; the same cfgmodule
+# code runs natively and in the x86_64 tree); the UTF-8 page, whose locale the
+# machine lacks; and the German page, the unknown printer and the planted
+# spooler, whose code paths the cases above and the x86_64 tree's cover, and
+# which cost a minute each here.
 args=("$@")
-[[ ${#args[@]} -gt 0 ]] || args=(-E '^(win_cfgmodule_modules|e2e_print-utf8)$')
+[[ ${#args[@]} -gt 0 ]] ||
+  args=(-E '^(win_cfgmodule_modules|e2e_print-utf8|e2e_print-german|e2e_unknown-printer|e2e_planted-spooler)$')
 rc=0
 scripts/guest32-run.sh --limit 2400 scripts/guest32/test-job.sh "${args[@]}" || rc=$?
 

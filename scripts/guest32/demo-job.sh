@@ -4,5 +4,4 @@
 set -euo pipefail
 . /job/env
 . "$CFGPAGE_SOURCE/scripts/guest32/job-lib.sh"
-trap job_copy_back EXIT
 CFGPAGE_DEMO_IN_GUEST=1 scripts/demo.sh --tree "$tree"

@@ -1,38 +1,16 @@
 # Inside the 32-bit test machine: what every job there starts with. Sourced
 # by a job after /job/env; leaves the caller in the checkout with `tree` (the
-# i686 tree) set, the PDF queues up and the tree's prefix ready. Call
-# job_copy_back before the job ends.
+# i686 tree) set, the PDF queues up and the tree's prefix ready.
 
 cd "$CFGPAGE_SOURCE"
 tree=$CFGPAGE_SOURCE/build/win32
 job_started=$SECONDS
 export CFGPAGE_WINE=/usr/lib/wine/wine
 
-# The tree runs from the machine's own disk: Wine maps a program's image from
-# its file, and pages of a large program mapped from the shared folder read as
-# zeros here (the test programs died at their first instruction). The host's
-# tree stays reachable at host_tree; what the run leaves for the host goes
-# back there. The copy is checked against the host's checksums of bin/.
-host_tree=/mnt/host-tree
-mkdir -p "$host_tree" /var/tmp/tree
-mount --bind "$tree" "$host_tree"
-cp -a "$host_tree/." /var/tmp/tree/
-mount --bind /var/tmp/tree "$tree"
-echo "== the tree copied into the machine ($((SECONDS - job_started)) s)"
-if [[ -f /job/tree.sha256 ]]; then
-  (cd "$tree" && sha256sum --quiet -c /job/tree.sha256) ||
-    { echo "the tree's programs differ from the host's after the copy into the machine" >&2; exit 1; }
-fi
-
-# Pictures, PDFs, the Wine log and ctest's logs, back to the host's tree.
-job_copy_back() {
-  local item
-  for item in pictures wine.log Testing; do
-    [[ -e $tree/$item ]] || continue
-    rm -rf "${host_tree:?}/$item"
-    cp -a "$tree/$item" "$host_tree/$item"
-  done
-}
+# The tree's programs come on a disk of their own (see guest32-run.sh),
+# mounted where the tree's tests look for them.
+mount /dev/vdb "$tree/bin" ||
+  { echo "the disk of the i686 programs (/dev/vdb) could not be mounted at $tree/bin" >&2; exit 1; }
 
 # The prefixes made when the machine was built stand where the tree's tests
 # look for them; their state (lock, display, users) stays in the machine.

@@ -6,7 +6,6 @@ set -euo pipefail
 started=$SECONDS
 . /job/env
 . "$CFGPAGE_SOURCE/scripts/guest32/job-lib.sh"
-trap job_copy_back EXIT
 
 mapfile -t args <<<"$CFGPAGE_JOB_ARGS"
 [[ -n ${args[0]:-} ]] || args=()
