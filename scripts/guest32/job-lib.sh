@@ -6,6 +6,9 @@ cd "$CFGPAGE_SOURCE"
 tree=$CFGPAGE_SOURCE/build/win32
 job_started=$SECONDS
 export CFGPAGE_WINE=/usr/lib/wine/wine
+# A process start takes seconds here: the Windows tests' waits for windows
+# and processes get five times their limits.
+export CFGPAGE_TEST_TIME_SCALE=5
 
 # The tree's programs come on a disk of their own (see guest32-run.sh),
 # mounted where the tree's tests look for them.

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 // "/a/b.dll" -> "Z:\a\b.dll": Wine maps the Unix root to drive Z.
@@ -18,11 +19,22 @@ inline std::string windowsPath(const char *unixPath)
     return path;
 }
 
-// Polls `done` every 20 ms for at most `limitMs`; true once it holds.
+// A time limit of these tests on this machine: `limitMs` times the whole
+// number in CFGPAGE_TEST_TIME_SCALE (1 when unset). The emulated 32-bit test
+// machine sets it, where a process start takes seconds.
+inline DWORD scaledLimit(DWORD limitMs)
+{
+    char text[16] = {};
+    const DWORD length = GetEnvironmentVariableA("CFGPAGE_TEST_TIME_SCALE", text, sizeof text);
+    const long scale = length > 0 && length < sizeof text ? std::strtol(text, nullptr, 10) : 1;
+    return scale > 1 && scale <= 100 ? limitMs * static_cast<DWORD>(scale) : limitMs;
+}
+
+// Polls `done` every 20 ms for at most `limitMs` (scaled); true once it holds.
 template <typename Predicate>
 bool waitUntil(Predicate done, DWORD limitMs = 10000)
 {
-    const ULONGLONG end = GetTickCount64() + limitMs;
+    const ULONGLONG end = GetTickCount64() + scaledLimit(limitMs);
     for (;;) {
         if (done())
             return true;
@@ -67,11 +79,11 @@ struct ChildProcess {
                               nullptr, &startup, &info) != 0;
     }
 
-    // Exit code once the process has ended within `limitMs`, else -1.
+    // Exit code once the process has ended within `limitMs` (scaled), else -1.
     long waitForExit(DWORD limitMs = 10000)
     {
         if (info.hProcess == nullptr ||
-            WaitForSingleObject(info.hProcess, limitMs) != WAIT_OBJECT_0)
+            WaitForSingleObject(info.hProcess, scaledLimit(limitMs)) != WAIT_OBJECT_0)
             return -1;
         DWORD code = 0;
         GetExitCodeProcess(info.hProcess, &code);
