@@ -31,6 +31,20 @@ use_tree_option() {
   bin=$tree/bin
 }
 
+# check DESCRIPTION COMMAND...: one check of a case, printed as "ok: ..." or
+# "FAILED: ..."; `failures` counts the failed ones.
+failures=0
+check() {
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok: $what"
+  else
+    echo "FAILED: $what"
+    failures=$((failures + 1))
+  fi
+}
+
 # Says why the calling script cannot go on, and ends it.
 fail() {
   echo "${0##*/}: $*" >&2

@@ -59,18 +59,6 @@ mkdir -p "$out"
 
 . "$source/scripts/e2e-lib.sh"
 
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAILED: $what"
-    failures=$((failures + 1))
-  fi
-}
-
 lpstat -p "$queue" >/dev/null 2>&1 || "$source/scripts/cups-setup.sh" "${queue_setup[@]}" "$queue"
 # The display, the queue, the programs and the prefix, each named when missing.
 check_display

@@ -34,17 +34,7 @@ rc=0
 message=$(grep '^cfgsend: ' "$work/err.txt" | tr -d '\r' || true)
 echo "cfgsend ended with $rc: $message"
 
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAILED: $what"
-    failures=$((failures + 1))
-  fi
-}
+. "$source/scripts/e2e-lib.sh"
 check "exit code 5" test "$rc" -eq 5
 check "one line that says why and names --utility" \
   grep -q "own path could not be read in full.*--utility" <<<"$message"
