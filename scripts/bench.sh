@@ -26,7 +26,7 @@ runs=${args[0]:-9}
 # What the runs need, checked before anything is built: the display, the
 # queue that the record names, then the programs and the prefix.
 check_display
-scripts/cups-setup.sh PDF
+use_print_server
 check_queue PDF
 cmake --preset win64-bench -B "$tree" >/dev/null
 cmake --build "$tree" -j"$(nproc)" --target cfgpage cfgpage-en bench_driver bench_floor bench_floor_wait \

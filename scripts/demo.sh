@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole job on a fresh machine: installs what is missing, builds the
-# x86_64 Windows tree, starts the CUPS queue "PDF", and hands the full example
+# x86_64 Windows tree, starts the checkout's own print server with its queue
+# "PDF" (scripts/print-server.sh), and hands the full example
 # record to the utility through the sending process cfgsend, under 64-bit
 # Wine. Leaves in out/:
 #   configuration-page.pdf   the printed page, as the PDF queue wrote it
@@ -37,7 +38,6 @@ use_tree_option "$@"
 [[ ${#args[@]} -eq 0 ]] || { echo "$usage" >&2; exit 2; }
 out=$source/out
 queue=PDF
-pdf_dir=${CFGPAGE_PDF_DIR:-$HOME/PDF}
 
 answer=yes
 [[ -n ${DISPLAY:-} ]] && answer=person
@@ -48,15 +48,16 @@ if [[ -z ${CFGPAGE_DEMO_IN_GUEST:-} ]]; then
   scripts/setup.sh
   check_display
 
-  echo "== starting the printer queue $queue"
-  scripts/cups-setup.sh "$queue"
-  check_queue "$queue"
+  echo "== starting the print server and its queue $queue"
 
   echo "== building the x86_64 Windows tree in $tree"
   cmake --preset win64 -B "$tree" >/dev/null
   cmake --build "$tree" -j"$(nproc)" --target cfgpage cfgpage-en cfgsend e2e_probe
 fi
 check_programs cfgpage.exe cfgpage-en.dll cfgsend.exe e2e_probe.exe
+use_print_server
+check_queue "$queue"
+pdf_dir=$(queue_pdf_dir "$queue")
 
 stop_wine() { scripts/wine-stop.sh --user=$$ "$prefix"; }
 trap stop_wine EXIT

@@ -62,18 +62,32 @@ check_display() {
     fail "DISPLAY=$DISPLAY names no X server that answers; start that server, or unset DISPLAY to run on a headless one"
 }
 
-# The CUPS scheduler runs and the queue $1 exists, is enabled and accepts jobs.
+# The tests' own print server (scripts/print-server.sh) runs, and this script
+# and every program it starts print there: CUPS_SERVER names its socket.
+use_print_server() {
+  local exports
+  exports=$("$source/scripts/print-server.sh" start) ||
+    fail "the tests' print server did not start (see the line above)"
+  eval "$exports"
+}
+
+# The folder where the print server writes the pages of the queue $1.
+queue_pdf_dir() {
+  echo "$CFGPAGE_PRINT_SERVER/out/$1"
+}
+
+# The queue $1 of the print server exists, is enabled and accepts jobs.
 check_queue() {
   local queue=$1 status
   command -v lpstat >/dev/null || fail "CUPS is not installed; scripts/setup.sh installs it"
   lpstat -r 2>/dev/null | grep -q "is running" ||
-    fail "the CUPS scheduler is not running; scripts/cups-setup.sh starts it"
+    fail "the print server ${CUPS_SERVER:-} does not answer; scripts/print-server.sh start starts it"
   status=$(lpstat -p "$queue" 2>/dev/null) ||
-    fail "the printer queue $queue is missing; scripts/cups-setup.sh $queue adds it"
+    fail "the printer queue $queue is missing; scripts/print-server.sh start adds it"
   grep -q disabled <<<"$status" &&
-    fail "the printer queue $queue is disabled; scripts/cups-setup.sh $queue enables it"
+    fail "the printer queue $queue is disabled; scripts/print-server.sh start enables it"
   lpstat -a "$queue" 2>/dev/null | grep -q "not accepting" &&
-    fail "the printer queue $queue does not accept jobs; scripts/cups-setup.sh $queue fixes that"
+    fail "the printer queue $queue does not accept jobs; read $CFGPAGE_PRINT_SERVER/log/error_log"
   return 0
 }
 

@@ -37,7 +37,6 @@
 #                       with a lock file, the runs go in chunks of STORM_CHUNK
 #                       (default 100), each chunk holding the lock, so that
 #                       other users of the Wine prefix's queue get turns
-#   CFGPAGE_PDF_DIR     the PDF queue's output folder (default $HOME/PDF)
 set -euo pipefail
 
 runs=${1:-20}
@@ -51,7 +50,6 @@ yes_percent=${STORM_YES_PERCENT:-15}
 chunk=${STORM_CHUNK:-100}
 lock=${STORM_LOCK:-}
 queue=PDF
-pdf_dir=${CFGPAGE_PDF_DIR:-$HOME/PDF}
 # A prefix of the storm's own: the keys it leaves never meet the tree's tests.
 prefix=$tree/storm/wineprefix
 run_limit=120      # seconds for one whole run before it counts as a hang
@@ -69,6 +67,9 @@ for tool in x86_64-w64-mingw32-windres x86_64-w64-mingw32-gcc pdfinfo lpstat tim
 done
 
 . "$source/scripts/e2e-lib.sh"
+# The queue of the checkout's own print server (scripts/print-server.sh).
+use_print_server
+pdf_dir=$(queue_pdf_dir "$queue")
 
 mkdir -p "$work"/{records,modules,pdf,failures} "$pdf_dir"
 log=$work/runs.tsv
@@ -316,7 +317,7 @@ stray_pdfs() {  # BEFORE
 run_chunk() {  # FIRST LAST
   local before jobs_before
   echo "== runs $1 to $2 under Wine ($(date -u +%H:%M:%S))"
-  "$source/scripts/cups-setup.sh" "$queue" >/dev/null
+  check_queue "$queue"
   prepare_wine
   warm_up_wine
   before=$(pdf_files "$pdf_dir")

@@ -61,6 +61,7 @@ stage() {
 summary() {
   local rc=$? i
   scripts/wine-stop.sh --user=$$ "$prefix"
+  scripts/print-server.sh stop
   echo
   echo "== time of each stage (on the clock; processor time, user and system)"
   for i in "${!stage_names[@]}"; do
@@ -86,12 +87,12 @@ build() {  # PRESET
 }
 
 # What the Wine tests need, checked first: the caller's display (when one is
-# given) and the printer queue.
+# given) and the queues of the checkout's own print server, which every test
+# and the storm print on (CUPS_SERVER, exported here).
 checks() {
   check_display
-  scripts/cups-setup.sh "$queue"
+  use_print_server
   check_queue "$queue"
-  scripts/cups-setup.sh --letter-area="0 8.64 612 792" PDF-3264
   check_queue PDF-3264
 }
 
@@ -113,7 +114,7 @@ wait_guest_build() {
 }
 
 stage "install what is missing" scripts/setup.sh
-stage "display and printer queue" checks
+stage "display and print server" checks
 [[ $guest32 == 0 ]] || stage "32-bit machine: build started" start_guest_build
 stage "layers: no include runs upward" scripts/check-layers.sh
 stage "formatting" scripts/check-format.sh

@@ -1,6 +1,6 @@
 # Inside the 32-bit test machine: what every job there starts with. Sourced
 # by a job after /job/env; leaves the caller in the checkout with `tree` (the
-# i686 tree) set, the PDF queues up and the tree's prefix ready.
+# i686 tree) set, the print server up and the tree's prefix ready.
 
 cd "$CFGPAGE_SOURCE"
 tree=$CFGPAGE_SOURCE/build/win32
@@ -23,9 +23,11 @@ for name in wineprefix wineprefix-ja; do
   mount --bind "/var/lib/cfgpage/$name.state" "$tree/$name.state"
 done
 
-echo "== printer queues"
-scripts/cups-setup.sh PDF
-scripts/cups-setup.sh --letter-area="0 8.64 612 792" PDF-3264
+# The print server's folder stays in the machine: the checkout's build folder
+# is the host's, where the host's print server may run.
+export CFGPAGE_PRINT_SERVER=/var/lib/cfgpage/print-server
+echo "== print server"
+scripts/print-server.sh start >/dev/null
 echo "== Wine ready ($((SECONDS - job_started)) s)"
 scripts/wine-ready.sh --prefix="$tree/wineprefix" --user=$$
 # A program that faults ends with Wine's report of it, not a dialog that

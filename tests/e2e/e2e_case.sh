@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One end-to-end case: the real utility, the sending process cfgsend and the
-# CUPS queue "PDF" under 64-bit Wine, with the tree's own prefix.
+# queue "PDF" of the tests' own print server under 64-bit Wine, with the tree's
+# own prefix.
 #
 #   e2e_case.sh CASE TREE SOURCE
 #
@@ -31,9 +32,13 @@
 #                     utility never runs it, and the page prints
 #   package           the newest release package of TREE (win64 or win32), unpacked into an
 #                     empty folder, prints one page from there
+#   two-at-once       two cfgsend started together, one on "PDF" with a record
+#                     of device "ALPHAUNIT", one on "PDF-3264" with "BRAVOUNIT":
+#                     both end with 0, and each queue prints one whole page
+#                     that shows its own record
 # TREE is the Windows build tree (bin/, wineprefix), SOURCE the source tree.
-# Pictures and PDFs land in TREE/pictures. The PDF queue's output folder is
-# $HOME/PDF unless CFGPAGE_PDF_DIR says otherwise.
+# Pictures and PDFs land in TREE/pictures. The print server is the checkout's
+# (scripts/print-server.sh), started when it does not run yet.
 set -euo pipefail
 
 case_name=$1
@@ -46,20 +51,18 @@ prefix=$tree/wineprefix
 bin=$tree/bin
 out=$tree/pictures
 queue=PDF
-queue_setup=()
 # The height of the printable area in points, where it is not the page's.
 printable_height=""
 if [[ $case_name == print-letter-3264 ]]; then
   queue=PDF-3264
-  queue_setup=(--letter-area="0 8.64 612 792")
   printable_height=783.36
 fi
-pdf_dir=${CFGPAGE_PDF_DIR:-$HOME/PDF}
 mkdir -p "$out"
 
 . "$source/scripts/e2e-lib.sh"
 
-lpstat -p "$queue" >/dev/null 2>&1 || "$source/scripts/cups-setup.sh" "${queue_setup[@]}" "$queue"
+use_print_server
+pdf_dir=$(queue_pdf_dir "$queue")
 # The display, the queue, the programs and the prefix, each named when missing.
 check_display
 check_queue "$queue"
@@ -70,6 +73,8 @@ prepare_wine
 module=$(windows_path "$bin/cfgpage-en.dll")
 language=en
 record=$(windows_path "$source/examples/full.json")
+# The device name of the record, which the page's model line shows.
+device_name="Workgroup Laser 40N"
 # The record of tests/e2e/JSON with its texts in code page CODE_PAGE, as a
 # sender on such a system writes them, becomes the case's record.
 use_record_in() {  # CODE_PAGE JSON
@@ -175,7 +180,7 @@ TEXTS
   # information lines, the four section headings, the kinds of the fifth and
   # sixth file (kinds 4 and 5): id, x, y, which word, edge.
   wine_run e2e_probe.exe strings "$module" 6300 6424 6425 6426 6427 6428 6429 6430 6431 6303 6516 6517 |
-    tr -d '\r' | awk -F '\t' '
+    tr -d '\r' | awk -F '\t' -v device="$device_name" '
     BEGIN {
       place[6300] = "50 45 first left"; place[6424] = "550 45 last right"
       place[6425] = "55 75 first left"; place[6426] = "55 100 first left"
@@ -186,7 +191,7 @@ TEXTS
     }
     $1 in place {
       text = $2
-      if ($1 == 6424) sub(/%s/, "Workgroup Laser 40N", text)
+      if ($1 == 6424) sub(/%s/, device, text)
       split(place[$1], p, " ")
       n = split(text, w, " ")
       print (p[3] == "last" ? w[n] : w[1]), p[1], p[2], p[4]
@@ -337,8 +342,9 @@ check_utf8_texts() {  # PDF WORDS_HTML
 }
 
 # Checks the one-page PDF of a printed case and turns it into a picture.
+# The pictures and word lists are named after the case, or after $page_name.
 check_printed_page() {  # PDF PAPER(A4|Letter)
-  local pdf=$1 paper=$2 info size
+  local pdf=$1 paper=$2 info size case_name=${page_name:-$case_name}
   info=$(pdfinfo "$pdf")
   check "one page" grep -q '^Pages: *1$' <<<"$info"
   check "not rotated" grep -q '^Page rot: *0$' <<<"$info"
@@ -396,6 +402,50 @@ check_nothing_printed() {  # BEFORE_JOBS BEFORE_FILES
   sleep 5
   check "no print job" test "$(jobs_since "$queue" "$1")" -eq 0
   check "no new PDF" test -z "$(new_pdf_files "$pdf_dir" "$2")"
+}
+
+# Two senders started together on two queues, each with a record of its own
+# device name. Each must reach its own utility (the second utility's window
+# replaces the first's in the rendezvous value), and each utility must print
+# its own whole page on its own queue while the other prints.
+run_two_at_once_case() {
+  use_country 49
+  local unit queue_name json pids=() units=(ALPHAUNIT BRAVOUNIT) queues=(PDF PDF-3264) i rc
+  local -A jobs_before files_before
+  for i in 0 1; do
+    unit=${units[$i]} queue_name=${queues[$i]}
+    json=$out/$case_name-$unit.json
+    sed "s/\"Workgroup Laser 40N\"/\"$unit\"/" "$source/examples/full.json" >"$json"
+    jobs_before[$unit]=$(last_job_id "$queue_name")
+    files_before[$unit]=$(pdf_files "$(queue_pdf_dir "$queue_name")")
+  done
+  for i in 0 1; do
+    unit=${units[$i]} queue_name=${queues[$i]}
+    wine_run cfgsend.exe --answer yes --timeout 120 "$queue_name;$module;0" \
+      "$(windows_path "$out/$case_name-$unit.json")" &
+    pids+=($!)
+  done
+  for i in 0 1; do
+    rc=0
+    wait "${pids[$i]}" || rc=$?
+    check "cfgsend for ${units[$i]} on ${queues[$i]} ends with 0" test "$rc" -eq 0
+  done
+  check "the rendezvous key is gone" key_is_gone
+  for i in 0 1; do
+    unit=${units[$i]} queue_name=${queues[$i]}
+    if pdf=$(wait_for_new_pdf "$(queue_pdf_dir "$queue_name")" "${files_before[$unit]}" 90); then
+      page_name=$case_name-$unit
+      mv "$pdf" "$out/$page_name.pdf"
+      check "one print job on $queue_name" test "$(jobs_since "$queue_name" "${jobs_before[$unit]}")" -eq 1
+      device_name=$unit
+      check_printed_page "$out/$page_name.pdf" A4
+      check "the page on $queue_name shows no other record" \
+        bash -c '! grep -q "${1}" "$2"' - "${units[1 - i]}" "$out/$page_name.words.html"
+      page_name=""
+    else
+      check "a PDF appears in $(queue_pdf_dir "$queue_name")" false
+    fi
+  done
 }
 
 # A spooler planted beside copies of the utility, its module, cfgsend and the
@@ -517,6 +567,7 @@ case $case_name in
   print-utf8) run_print_case 91 A4 ;;
   package) run_package_case ;;
   planted-spooler) run_planted_spooler_case ;;
+  two-at-once) run_two_at_once_case ;;
   decline)
     before_jobs=$(last_job_id "$queue")
     before_files=$(pdf_files "$pdf_dir")

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The tests' own print server: a CUPS scheduler run from the build folder, with
+# its own configuration, spool, socket and log, and two PDF queues whose pages
+# land in the build folder. The machine's own print server is neither used nor
+# changed, and no job printed by anyone else shows on these queues.
+#
+#   scripts/print-server.sh start   starts it when it does not answer yet, adds
+#                                   the queues, and prints the variables that
+#                                   point a program at it:
+#                                     eval "$(scripts/print-server.sh start)"
+#   scripts/print-server.sh stop    ends it
+#
+# Its folder is build/print-server (CFGPAGE_PRINT_SERVER names another):
+#   out/QUEUE/job_N.pdf   the pages, one file a job
+#   log/error_log         the scheduler's log (read it when a job fails)
+#   etc/ spool/ cache/ state/ bin/   its configuration and working folders
+# Programs reach it through CUPS_SERVER, the path of its socket: the socket is
+# in the folder, or under /tmp when that path is too long for a socket.
+#
+# The queues: "PDF" (the cups-pdf PPD: A4 and Letter, the whole sheet
+# printable) and "PDF-3264", whose Letter page is printable from 8.64 points
+# above the bottom edge (3,264 dots high at 300 dpi instead of 3,300). The
+# backend makes each page from the queue's PostScript with Ghostscript, with
+# the settings of the cups-pdf backend.
+set -euo pipefail
+source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+dir=$(realpath -m "${CFGPAGE_PRINT_SERVER:-$source/build/print-server}")
+ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+queues=(PDF PDF-3264)
+
+fail() {
+  echo "print-server: $*" >&2
+  exit 1
+}
+
+socket=$dir/cups.sock
+if [[ ${#socket} -gt 100 ]]; then
+  socket=/tmp/cfgpage-cups-$(printf '%s' "$dir" | md5sum | cut -c1-12).sock
+fi
+
+answers() {
+  CUPS_SERVER=$socket timeout 10 lpstat -r 2>/dev/null | grep -q "is running"
+}
+
+# The scheduler's process, from its pid file, when it still runs this
+# configuration.
+server_pid() {
+  local pid
+  [[ -f $dir/state/cupsd.pid ]] || return 1
+  pid=$(<"$dir/state/cupsd.pid")
+  [[ -r /proc/$pid/cmdline ]] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF "$dir/etc/cupsd.conf" &&
+    echo "$pid"
+}
+
+write_configuration() {
+  local user group
+  mkdir -p "$dir"/{etc/ppd,spool/tmp,cache,state,log,bin/backend,out}
+  # Run as root, the scheduler runs filters as an unprivileged user and the
+  # backend as root (its file is private to root); otherwise all as the caller.
+  if [[ $(id -u) -eq 0 ]]; then
+    user=lp group=lp
+  else
+    user=$(id -un) group=$(id -gn)
+  fi
+  cat >"$dir/etc/cups-files.conf" <<EOF
+ServerRoot $dir/etc
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+ServerBin $dir/bin
+DataDir /usr/share/cups
+AccessLog $dir/log/access_log
+ErrorLog $dir/log/error_log
+PageLog $dir/log/page_log
+User $user
+Group $group
+SystemGroup $(id -gn)
+Printcap $dir/state/printcap
+ServerKeychain $dir/etc/ssl
+FileDevice No
+Sandboxing Relaxed
+EOF
+  cat >"$dir/etc/cupsd.conf" <<EOF
+Listen $socket
+LogLevel info
+Browsing No
+WebInterface No
+DefaultAuthType None
+PreserveJobHistory Yes
+PreserveJobFiles No
+MaxJobs 0
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+    Allow all
+  </Limit>
+</Policy>
+EOF
+  # The programs' folders of the machine's CUPS, and the backend of ours.
+  local part
+  for part in filter cgi-bin daemon driver notifier monitor; do
+    [[ -e /usr/lib/cups/$part ]] && ln -sfn "/usr/lib/cups/$part" "$dir/bin/$part"
+  done
+  install -m 0700 "$source/scripts/print-server-backend.sh" "$dir/bin/backend/cfgpdf"
+  [[ $(id -u) -eq 0 ]] || chmod 0755 "$dir/bin/backend/cfgpdf"
+}
+
+start_scheduler() {
+  local i
+  rm -f "$socket"
+  setsid /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
+    </dev/null >>"$dir/log/cupsd.out" 2>&1 8>&- &
+  echo $! >"$dir/state/cupsd.pid"
+  for ((i = 0; i < 100; i++)); do
+    answers && return 0
+    kill -0 "$(<"$dir/state/cupsd.pid")" 2>/dev/null ||
+      fail "the scheduler ended at its start; read $dir/log/cupsd.out and $dir/log/error_log"
+    sleep 0.1
+  done
+  fail "the scheduler does not answer on $socket within 10 s; read $dir/log/error_log"
+}
+
+# add_queue NAME [LETTER-AREA]: the queue, its pages in out/NAME.
+add_queue() {
+  local name=$1 area=${2:-} own=$dir/etc/$1.ppd
+  mkdir -p "$dir/out/$name"
+  if [[ -n $area ]]; then
+    sed -e "s|^\*ImageableArea Letter/\([^:]*\): .*|*ImageableArea Letter/\1: \"$area\"|" "$ppd" >"$own"
+    grep -q "^\*ImageableArea Letter/.*\"$area\"" "$own" || fail "$ppd has no Letter entry to change"
+  else
+    cp "$ppd" "$own"
+  fi
+  # lpadmin warns on every PPD that drivers are deprecated: shown only when it
+  # fails.
+  local said
+  said=$(CUPS_SERVER=$socket lpadmin -p "$name" -E -v "cfgpdf:$dir/out/$name" -P "$own" 2>&1) ||
+    fail "the queue $name could not be added ($said); read $dir/log/error_log"
+}
+
+start() {
+  command -v lpstat >/dev/null && [[ -x /usr/sbin/cupsd ]] ||
+    fail "CUPS is not installed; scripts/setup.sh installs it"
+  command -v gs >/dev/null || fail "Ghostscript is missing; scripts/setup.sh installs it"
+  [[ -f $ppd ]] || fail "$ppd is missing; scripts/setup.sh installs printer-driver-cups-pdf"
+  mkdir -p "$dir"
+  exec 8>"$dir/lock"
+  flock 8
+  if ! answers; then
+    if pid=$(server_pid); then
+      kill "$pid" 2>/dev/null || true
+    fi
+    write_configuration
+    start_scheduler
+  fi
+  local status
+  if ! status=$(CUPS_SERVER=$socket lpstat -p PDF 2>/dev/null) || grep -q disabled <<<"$status"; then
+    add_queue PDF
+  fi
+  if ! status=$(CUPS_SERVER=$socket lpstat -p PDF-3264 2>/dev/null) || grep -q disabled <<<"$status"; then
+    add_queue PDF-3264 "0 8.64 612 792"
+  fi
+  printf 'export CUPS_SERVER=%q\nexport CFGPAGE_PRINT_SERVER=%q\n' "$socket" "$dir"
+}
+
+stop() {
+  local pid i
+  pid=$(server_pid) || return 0
+  kill "$pid" 2>/dev/null || true
+  for ((i = 0; i < 50; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  rm -f "$socket" "$dir/state/cupsd.pid"
+}
+
+case ${1:-} in
+  start) start ;;
+  stop) stop ;;
+  *) fail "usage: scripts/print-server.sh start|stop" ;;
+esac
