@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the 32-bit test machine once per recipe (see guest32-lib.sh) and does
 # nothing when it exists: a Debian 12 root file system with Debian's 32-bit
-# Wine, CUPS with PDF queues, Xvfb and ctest, packed into a disk image, booted
+# Wine, CUPS with the cups-pdf PPD, Xvfb and ctest, packed into a disk image, booted
 # once to make its Wine prefix. Every step has a time limit with room for a
 # loaded machine, and a failing step names its log.
 #
@@ -88,13 +88,13 @@ truncate -s 6G "$work/disk.img"
 step 600 "disk image" mkfs.ext4 -F -q -d "$rootfs" "$work/disk.img"
 clear_folder "$rootfs"
 
-# Booted once, with its disk written: the Wine prefix, the queues, the locale.
+# Booted once, with its disk written: the Wine prefixes and the locale.
 guest_dir=$work
 job=$work/setup
 mkdir -p "$job"
 cp "$work/recipe/setup-job.sh" "$job/job.sh"
 echo "CFGPAGE_SOURCE=$source" >"$job/env"
-echo "guest32: set-up inside the machine (Wine prefix, queues)" >&2
+echo "guest32: set-up inside the machine (Wine prefixes, locale)" >&2
 rc=0
 guest_boot 1800 "$job" "$work/setup-console.log" --writable --share "$source" || rc=$?
 cat "$job/output" >>"$log" 2>/dev/null || true
