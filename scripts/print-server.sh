@@ -28,10 +28,8 @@ dir=$(realpath -m "${CFGPAGE_PRINT_SERVER:-$source/build/print-server}")
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 queues=(PDF PDF-3264)
 
-fail() {
-  echo "print-server: $*" >&2
-  exit 1
-}
+. "$source/scripts/script-lib.sh"
+fail_tag=print-server
 
 socket=$dir/cups.sock
 if [[ ${#socket} -gt 100 ]]; then
