@@ -111,8 +111,16 @@ EOF
 start_scheduler() {
   local i
   rm -f "$socket"
-  setsid /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
-    </dev/null >>"$dir/log/cupsd.out" 2>&1 8>&- &
+  # The scheduler outlives the caller: it keeps none of the caller's open
+  # files, such as a lock that a caller's caller holds while it prints.
+  (
+    for fd in /proc/$BASHPID/fd/*; do
+      fd=${fd##*/}
+      [[ $fd -gt 2 ]] && eval "exec $fd>&-"
+    done
+    exec setsid /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
+      </dev/null >>"$dir/log/cupsd.out" 2>&1
+  ) &
   echo $! >"$dir/state/cupsd.pid"
   for ((i = 0; i < 100; i++)); do
     answers && return 0
