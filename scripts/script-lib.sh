@@ -14,3 +14,17 @@ fail() {
   echo "${fail_tag:-${0##*/}}: $*" >&2
   exit "$code"
 }
+
+# Closes every open file of this shell but standard input, output and error.
+# Called in the subshell that starts a server which outlives its caller, so
+# that the server keeps no lock or pipe of the caller's (a lock that a
+# caller's caller holds while it prints would be held for as long as the
+# server runs):  ( close_inherited_files; exec SERVER ... ) &
+close_inherited_files() {
+  local fd
+  for fd in /proc/$BASHPID/fd/*; do
+    fd=${fd##*/}
+    [[ $fd -gt 2 ]] && eval "exec $fd>&-"
+  done
+  return 0
+}

@@ -47,14 +47,17 @@ wine_fail() {
 
 # wine_logged SECONDS COMMAND...: a Wine start of the set-up (wineboot,
 # regedit, wineserver) with its output in the log only, ended after SECONDS:
-# a wineboot whose server went away waits forever. The lock descriptor is
-# closed for it: whatever it leaves running must not hold the prefix's lock.
+# a wineboot whose server went away waits forever. It gets none of the
+# caller's other open files: whatever it leaves running (the server, Wine's
+# services) must not hold the prefix's lock or a lock of the caller's.
 wine_logged() {
   local limit=$1 rc=0
   shift
   wine_note "run: $*"
-  WINEDEBUG=${wine_caller_debug:-$CFGPAGE_WINE_CHANNELS} timeout -k 5 "$limit" "$@" \
-    </dev/null >>"$wine_log" 2>&1 9>&- || rc=$?
+  (
+    close_inherited_files
+    WINEDEBUG=${wine_caller_debug:-$CFGPAGE_WINE_CHANNELS} exec timeout -k 5 "$limit" "$@"
+  ) </dev/null >>"$wine_log" 2>&1 || rc=$?
   if [[ $rc -eq 124 ]]; then
     wine_note "no end within $limit s: $*"
   elif [[ $rc -ne 0 ]]; then
@@ -134,8 +137,10 @@ wine_start_display() {
   rm -f "$state/display"
   : >"$fdfile"
   wine_note "starting a headless X server"
-  setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
-    3>"$fdfile" </dev/null >>"$wine_log" 2>&1 9>&- &
+  (
+    close_inherited_files
+    exec setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile"
+  ) </dev/null >>"$wine_log" 2>&1 &
   pid=$!
   for ((i = 0; i < 600; i++)); do  # 60 s: a loaded machine is slow to start it
     if [[ $(wc -l <"$fdfile") -ge 1 ]]; then
