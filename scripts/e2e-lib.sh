@@ -3,6 +3,9 @@
 # sets `source` (the source tree), and `prefix` (the Wine prefix) and `bin`
 # (the tree's bin folder), or has use_tree_option set them.
 
+# The Wine helpers (the loader, the display and the prefix's state) and fail.
+. "$source/scripts/wine-lib.sh"
+
 # use_tree_option ARGS...: the option "--tree DIR" (or --tree=DIR) of the demo
 # and the benchmark. Sets `tree` (default build/win64), `prefix` and `bin`, and
 # leaves the other arguments in the array `args`.
@@ -45,22 +48,8 @@ check() {
   fi
 }
 
-# Says why the calling script cannot go on, and ends it.
-fail() {
-  echo "${0##*/}: $*" >&2
-  exit 1
-}
-
 # The checks each script makes before its first step; each failure names what
 # is missing and how to get it.
-
-# The caller's DISPLAY answers (none given: wine-ready.sh starts a headless one).
-check_display() {
-  [[ -z ${DISPLAY:-} ]] && return 0
-  command -v xdpyinfo >/dev/null || fail "xdpyinfo is missing; scripts/setup.sh installs it"
-  timeout 20 xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 ||
-    fail "DISPLAY=$DISPLAY names no X server that answers; start that server, or unset DISPLAY to run on a headless one"
-}
 
 # The tests' own print server (scripts/print-server.sh) runs, and this script
 # and every program it starts print there: CUPS_SERVER names its socket.
@@ -136,15 +125,7 @@ prepare_wine() {
 # The X display that the prefix's windows appear on: the caller's, or the
 # headless one that wine-run.sh started.
 x_display() {
-  if [[ -n ${DISPLAY:-} ]]; then
-    echo "$DISPLAY"
-  elif [[ -f $prefix.state/display ]]; then
-    local n rest
-    read -r n rest <"$prefix.state/display"
-    echo ":$n"
-  else
-    return 1
-  fi
+  prefix_display "$prefix"
 }
 
 # The highest job number the queue has seen (0 when none).

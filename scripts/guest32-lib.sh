@@ -21,9 +21,11 @@ guest_recipe=(
   scripts/guest32-build.sh
 )
 
+. "$source/scripts/script-lib.sh"
+
+# Says why the machine's script cannot go on, and ends it.
 guest_fail() {
-  echo "guest32: $*" >&2
-  exit 1
+  fail_tag=guest32 fail "$@"
 }
 
 # Sets guest_key and guest_dir: the machine of the checkout's recipe.

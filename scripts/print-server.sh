@@ -28,10 +28,8 @@ dir=$(realpath -m "${CFGPAGE_PRINT_SERVER:-$source/build/print-server}")
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 queues=(PDF PDF-3264)
 
-fail() {
-  echo "print-server: $*" >&2
-  exit 1
-}
+. "$source/scripts/script-lib.sh"
+fail_tag=print-server
 
 socket=$dir/cups.sock
 if [[ ${#socket} -gt 100 ]]; then
@@ -113,13 +111,8 @@ EOF
 start_scheduler() {
   local i
   rm -f "$socket"
-  # The scheduler outlives the caller: it keeps none of the caller's open
-  # files, such as a lock that a caller's caller holds while it prints.
   (
-    for fd in /proc/$BASHPID/fd/*; do
-      fd=${fd##*/}
-      [[ $fd -gt 2 ]] && eval "exec $fd>&-"
-    done
+    close_inherited_files
     exec setsid /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
       </dev/null >>"$dir/log/cupsd.out" 2>&1
   ) &

@@ -55,18 +55,18 @@ prefix=$tree/storm/wineprefix
 run_limit=120      # seconds for one whole run before it counts as a hang
 send_timeout=30    # cfgsend's own limits
 
-die() { echo "storm: $*" >&2; exit 2; }
+. "$source/scripts/e2e-lib.sh"
+fail_tag=storm
 [[ $runs =~ ^[0-9]+$ && $seed =~ ^[0-9]+$ && $first =~ ^[0-9]+$ ]] ||
-  die "usage: scripts/storm.sh [N] [SEED] (whole numbers)"
+  fail --code 2 "usage: scripts/storm.sh [N] [SEED] (whole numbers)"
 for program in cfgpage.exe cfgsend.exe cfgrecord.exe cfgpage-en.dll; do
   [[ -f $bin/$program ]] ||
-    die "$bin/$program is missing; build the tree first: cmake --preset win64 && cmake --build --preset win64"
+    fail --code 2 "$bin/$program is missing; build the tree first: cmake --preset win64 && cmake --build --preset win64"
 done
 for tool in x86_64-w64-mingw32-windres x86_64-w64-mingw32-gcc pdfinfo lpstat timeout; do
-  command -v "$tool" >/dev/null || die "$tool is missing; scripts/setup.sh installs it"
+  command -v "$tool" >/dev/null || fail --code 2 "$tool is missing; scripts/setup.sh installs it"
 done
 
-. "$source/scripts/e2e-lib.sh"
 # The queue of the checkout's own print server (scripts/print-server.sh).
 use_print_server
 pdf_dir=$(queue_pdf_dir "$queue")
@@ -93,7 +93,7 @@ encode_examples() {
     if [[ ! -s $work/records/base-$name.bin ]]; then
       wine_run cfgrecord.exe encode "$(windows_path "$json")" \
         "$(windows_path "$work/records/base-$name.bin")" </dev/null ||
-        die "cfgrecord could not encode $json (see its message above)"
+        fail --code 2 "cfgrecord could not encode $json (see its message above)"
     fi
     bases+=("$work/records/base-$name.bin")
   done
@@ -119,59 +119,8 @@ plan_run() {
 make_record() {  # RUN FILE KIND BASE
   local data=""
   [[ $3 == mutated ]] && data=$(od -An -v -tu1 "$4")
-  LC_ALL=C awk -v s="$(( seed * 1000003 + $1 + 7 ))" -v kind="$3" -v data="$data" '
-  function byte() { return int(rand() * 256) }
-  function any(n) { return int(rand() * n) }
-  function text_byte(   r) {  # printable, high, or control; never NUL
-    r = rand()
-    if (r < 0.7) return 32 + any(95)
-    if (r < 0.95) return 128 + any(128)
-    return 1 + any(31)
-  }
-  BEGIN {
-    srand(s)
-    size = 824
-    if (kind == "wrong-size") {
-      split("0 1 100 823 825 1648 4096", sizes, " ")
-      size = sizes[any(7) + 1]
-      for (i = 0; i < size; i++) b[i] = byte()
-    } else if (kind == "random") {
-      printable = rand() < 0.25
-      for (i = 0; i < size; i++) b[i] = printable ? text_byte() : byte()
-    } else {
-      n = split(data, d, " ")
-      for (i = 0; i < 824; i++) b[i] = d[i + 1] + 0
-      ops = 1 + any(6)
-      for (op = 0; op < ops; op++) {
-        r = rand()
-        if (r < 0.15) {                      # flipped bits
-          for (k = any(16); k >= 0; k--) { i = any(824); b[i] = xor(b[i], 2 ^ any(8)) }
-        } else if (r < 0.30) {               # bytes set to extremes or at random
-          for (k = any(16); k >= 0; k--) { i = any(824); v = rand(); b[i] = v < 0.3 ? 0 : v < 0.6 ? 255 : byte() }
-        } else if (r < 0.50) {               # a text field without its NUL
-          split("16:60 76:20 122:18 142:32", fields, " ")
-          f = any(14)
-          if (f < 4) { split(fields[f + 1], p, ":"); at = p[1]; len = p[2] }
-          else { at = 174 + 65 * (f - 4); len = 64 }
-          for (i = 0; i < len; i++) b[at + i] = text_byte()
-        } else if (r < 0.62) {               # file kinds
-          for (k = any(10); k >= 0; k--) { v = rand(); b[174 + 65 * any(10) + 64] = v < 0.5 ? any(14) : byte() }
-        } else if (r < 0.80) {               # codes, flags and option bytes
-          split("96 97 98 99 100 101 106 107 108 109 140", codes, " ")
-          for (k = any(6); k >= 0; k--) b[codes[any(11) + 1]] = byte()
-        } else if (r < 0.90) {               # dimensions and capacity
-          at = 4 + 4 * any(3); v = rand()
-          for (i = 0; i < 4; i++) b[at + i] = v < 0.3 ? 255 : v < 0.5 ? 0 : byte()
-        } else {                             # a run of random bytes
-          at = any(824); len = 1 + any(100)
-          for (i = at; i < at + len && i < 824; i++) b[i] = byte()
-        }
-      }
-    }
-    for (i = 0; i < size; i++) printf "%c", b[i]
-  }
-  function xor(a, m) { return int(a / m) % 2 ? a - m : a + m }
-  ' > "$2"
+  LC_ALL=C awk -v s="$(( seed * 1000003 + $1 + 7 ))" -v kind="$3" -v data="$data" \
+    -f "$source/scripts/storm/record-mutator.awk" >"$2"
 }
 
 # Whether cfgsend takes file $1 as a record: 824 bytes, unless it holds no
@@ -183,9 +132,9 @@ is_record() {
 }
 
 # Writes run $1's mutated module source to $2 and prints what was done to it,
-# one mutation a word (scripts/module-mutator.awk).
+# one mutation a word (scripts/storm/module-mutator.awk).
 mutate_module() {  # RUN RC
-  awk -v s="$(( seed * 1000003 + $1 + 13 ))" -v out="$2" -f "$source/scripts/module-mutator.awk" \
+  awk -v s="$(( seed * 1000003 + $1 + 13 ))" -v out="$2" -f "$source/scripts/storm/module-mutator.awk" \
     "$template"
 }
 
@@ -208,7 +157,7 @@ prepare_runs() {  # FIRST LAST
       mutations=$(mutate_module "$i" "$work/modules/run-$i.rc")
       module=$work/modules/run-$i.dll
       build_module "$work/modules/run-$i.rc" "$module" >"$work/modules/run-$i.build.log" 2>&1 ||
-        die "run $i: the mutated module does not build; see $work/modules/run-$i.build.log"
+        fail --code 2 "run $i: the mutated module does not build; see $work/modules/run-$i.build.log"
     fi
     printf '%s|%s|%s|%s|%s|%s|%s\n' "$i" "$record_kind" "$module_kind" "$answer" "$variant" \
       "$module" "$mutations"
@@ -235,14 +184,14 @@ stop_storm_wine() { "$source/scripts/wine-stop.sh" --user=$$ "$prefix"; }
 # second a start, and the chunk has made sure of all three.
 warm_up_wine() {
   "$source/scripts/wine-ready.sh" --prefix="$prefix" --user=$$ >/dev/null ||
-    die "the Wine prefix $prefix could not be made ready (see the message above)"
+    fail --code 2 "the Wine prefix $prefix could not be made ready (see the message above)"
   "$source/scripts/wine-run.sh" --prefix="$prefix" reg add 'HKCU\Software\Wine\WineDbg' \
     /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1 || true
   storm_display=$(x_display)
 }
 wine_direct() {
-  WINEPREFIX=$prefix DISPLAY=$storm_display WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
-    /usr/lib/wine/wine64 "$@"
+  env WINEPREFIX="$prefix" DISPLAY="$storm_display" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
+    "$WINE" "$@"
 }
 
 # Runs one planned run; appends its outcome to the log.
@@ -259,13 +208,13 @@ do_run() {  # plan fields
   before=$(pdf_files "$pdf_dir")
   started=$(date +%s.%N)
   timeout -k 5 "$run_limit" env WINEPREFIX="$prefix" DISPLAY="$storm_display" WINEDEBUG=-all \
-    WINEDLLOVERRIDES=mscoree,mshtml= /usr/lib/wine/wine64 "$bin/cfgsend.exe" \
+    WINEDLLOVERRIDES=mscoree,mshtml= "$WINE" "$bin/cfgsend.exe" \
     --answer "$answer" --timeout "$send_timeout" "$command_line" "$(windows_path "$record")" \
     </dev/null >"$work/last.out" 2>&1 || rc=$?
   ended=$(date +%s.%N)
   if [[ $rc == 124 || $rc == 137 ]]; then
     # cfgsend itself did not come back: end whatever the prefix still runs.
-    WINEPREFIX=$prefix /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+    WINEPREFIX=$prefix "$WINESERVER" -k >/dev/null 2>&1 || true
     warm_up_wine
   fi
   # Deleting the key tells whether it was left.
@@ -333,31 +282,8 @@ run_chunk() {  # FIRST LAST
 # Sums up the runs so far; fails when any was not as expected.
 summarise() {
 awk -F '\t' -v stray="$(grep -c . "$work/stray.txt" || true)" \
-    -v jobs="$(awk '{ s += $1 } END { print s + 0 }' "$work/jobs.txt")" '
-  {
-    n++; rc[$7]++; kinds[$2 " record, " $3 " module"]++
-    if ($7 != $6) { if ($7 ~ /^(6|8|9|124|137)$/) hang++; else if ($7 ~ /^(7|10)$/) crash++; else other++ }
-    if ($4 == "yes") { yes++; if ($6 == 0 && $8 == 1) yes_print++ }
-    if ($8 == 0 && $6 == 0) noconfirm++
-    if ($9 == 1) { due++; if ($10 == 1) one++; else if ($10 == 0) none++; else more++ }
-    if ($11 == 1) { if ($8 == 1) keys++; else keys_designed++ }
-    if ($12 > slowest) slowest = $12
-    total += $12
-  }
-  END {
-    printf "runs: %d (", n; sep = ""
-    for (k in kinds) { printf "%s%d %s", sep, kinds[k], k; sep = ", " }
-    printf ")\ncfgsend exit codes:"; for (k in rc) printf " %s x%d", k, rc[k]
-    printf "\ncrashes: %d, hangs: %d, other unexpected exit codes: %d\n", crash, hang, other
-    printf "yes answers: %d (%d with a proper record and the confirm dialog)\n", yes, yes_print
-    printf "runs whose module lacks the confirm dialog (print without asking): %d\n", noconfirm
-    printf "pages due: %d; printed as one page: %d, missing: %d, other page counts: %d\n", due, one, none, more
-    printf "print jobs on the queue: %d; PDFs no run asked for: %d\n", jobs, stray
-    printf "rendezvous keys left: %d (and %d by design, after modules without the confirm dialog)\n", keys, keys_designed
-    printf "time per run: mean %.1f s, longest %.1f s\n", n ? total / n : 0, slowest
-    bad = crash + hang + other + none + more + keys + stray + (jobs != due)
-    exit bad ? 1 : 0
-  }' "$log"
+    -v jobs="$(awk '{ s += $1 } END { print s + 0 }' "$work/jobs.txt")" \
+    -f "$source/scripts/storm/summary.awk" "$log"
 }
 
 # --- Main ---------------------------------------------------------------

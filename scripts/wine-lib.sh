@@ -12,6 +12,8 @@
 WINE=${CFGPAGE_WINE:-/usr/lib/wine/wine64}
 WINESERVER=/usr/lib/wine/wineserver
 
+. "$(dirname "${BASH_SOURCE[0]}")/script-lib.sh"
+
 # Errors of every channel and the DLLs each process loads (its program file
 # first), each line with the time and the Windows process and thread: enough to
 # see how far a start got and what stopped it, a few dozen lines a start.
@@ -40,20 +42,22 @@ wine_fail() {
   local code=$1
   shift
   wine_note "FAILED: $*"
-  echo "wine: $* (Wine's log: $wine_log)" >&2
-  exit "$code"
+  fail_tag=wine fail --code "$code" "$* (Wine's log: $wine_log)"
 }
 
 # wine_logged SECONDS COMMAND...: a Wine start of the set-up (wineboot,
 # regedit, wineserver) with its output in the log only, ended after SECONDS:
-# a wineboot whose server went away waits forever. The lock descriptor is
-# closed for it: whatever it leaves running must not hold the prefix's lock.
+# a wineboot whose server went away waits forever. It gets none of the
+# caller's other open files: whatever it leaves running (the server, Wine's
+# services) must not hold the prefix's lock or a lock of the caller's.
 wine_logged() {
   local limit=$1 rc=0
   shift
   wine_note "run: $*"
-  WINEDEBUG=${wine_caller_debug:-$CFGPAGE_WINE_CHANNELS} timeout -k 5 "$limit" "$@" \
-    </dev/null >>"$wine_log" 2>&1 9>&- || rc=$?
+  (
+    close_inherited_files
+    WINEDEBUG=${wine_caller_debug:-$CFGPAGE_WINE_CHANNELS} exec timeout -k 5 "$limit" "$@"
+  ) </dev/null >>"$wine_log" 2>&1 || rc=$?
   if [[ $rc -eq 124 ]]; then
     wine_note "no end within $limit s: $*"
   elif [[ $rc -ne 0 ]]; then
@@ -77,6 +81,37 @@ display_answers() {
   timeout 20 xdpyinfo -display "$1" >/dev/null 2>&1
 }
 
+# The caller's DISPLAY answers (none given: wine-ready.sh starts a headless
+# one). Checked by each script before its first step.
+check_display() {
+  [[ -z ${DISPLAY:-} ]] && return 0
+  command -v xdpyinfo >/dev/null || fail "xdpyinfo is missing; scripts/setup.sh installs it"
+  display_answers "$DISPLAY" ||
+    fail "DISPLAY=$DISPLAY names no X server that answers; start that server, or unset DISPLAY to run on a headless one"
+}
+
+# The prefix's own headless X server, as its state folder $1 records it:
+# "NUMBER PROCESS START" (see wine_start_display). Fails when none is recorded.
+read_display_state() {
+  [[ -f $1/display ]] && cat "$1/display"
+}
+
+# Forgets the headless X server of the state folder $1 (once it is ended).
+forget_display_state() {
+  rm -f "$1/display" "$1/display.number" "$1/xvfb.pid"
+}
+
+# The X display that the programs of the prefix $1 appear on: the caller's,
+# or the prefix's own headless one.
+prefix_display() {
+  if [[ -n ${DISPLAY:-} ]]; then
+    echo "$DISPLAY"
+    return 0
+  fi
+  local n rest
+  read -r n rest < <(read_display_state "$1.state") && [[ -n $n ]] && echo ":$n"
+}
+
 # The start time of a process (clock ticks since boot), to tell a process from
 # a later one that got the same id.
 process_start() {
@@ -87,8 +122,7 @@ process_start() {
 # runs and answers; fails otherwise.
 wine_own_display() {
   local n="" pid="" start=""
-  [[ -f $state/display ]] || return 1
-  read -r n pid start <"$state/display" || true
+  read -r n pid start < <(read_display_state "$state") || true
   [[ -n $n && -n $pid && -n $start ]] || return 1
   [[ $(cat "/proc/$pid/comm" 2>/dev/null) == Xvfb && $(process_start "$pid") == "$start" ]] || return 1
   display_answers ":$n" || return 1
@@ -103,8 +137,10 @@ wine_start_display() {
   rm -f "$state/display"
   : >"$fdfile"
   wine_note "starting a headless X server"
-  setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
-    3>"$fdfile" </dev/null >>"$wine_log" 2>&1 9>&- &
+  (
+    close_inherited_files
+    exec setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile"
+  ) </dev/null >>"$wine_log" 2>&1 &
   pid=$!
   for ((i = 0; i < 600; i++)); do  # 60 s: a loaded machine is slow to start it
     if [[ $(wc -l <"$fdfile") -ge 1 ]]; then

@@ -30,7 +30,7 @@ while [[ $# -gt 0 ]]; do
   shift
 done
 [[ -x $WINE && -x $WINESERVER ]] ||
-  { echo "wine: $WINE or $WINESERVER is missing; scripts/setup.sh installs them" >&2; exit 98; }
+  fail_tag=wine fail --code 98 "$WINE or $WINESERVER is missing; scripts/setup.sh installs them"
 wine_use_prefix "$dir"
 
 # One log per tree, kept across runs; the older half goes when it grows large.

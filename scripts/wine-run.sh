@@ -29,9 +29,12 @@ wine_use_prefix "$dir"
 wine_ready $$
 trap 'wine_user_remove $$' EXIT
 
+# The program gets none of the caller's other open files: Wine's desktop
+# process, started by the first program with a window, outlives it and would
+# hold them (a lock its caller's caller holds while it prints, say).
 if [[ -n $wine_caller_debug ]]; then
   rc=0
-  "$WINE" "$@" || rc=$?
+  (close_inherited_files && exec "$WINE" "$@") || rc=$?
   exit "$rc"
 fi
 
@@ -48,7 +51,7 @@ wine_note "start: $* (DISPLAY=$DISPLAY)"
 exec 4> >(split_stderr)
 splitter=$!
 rc=0
-WINEDEBUG=$CFGPAGE_WINE_CHANNELS "$WINE" "$@" 2>&4 4>&- || rc=$?
+(close_inherited_files && WINEDEBUG=$CFGPAGE_WINE_CHANNELS exec "$WINE" "$@") 2>&4 || rc=$?
 exec 4>&-
 # Let the last lines reach the log before naming it; a process the program
 # left running may hold its standard error, so do not wait for long.

@@ -38,8 +38,7 @@ if wine_server_running; then
   wine_note "stopping the wineserver"
   timeout -k 5 60 "$WINESERVER" -k >/dev/null 2>&1 9>&-
 fi
-if [[ -f $state/display ]]; then
-  read -r n pid start <"$state/display" || true
+if read -r n pid start < <(read_display_state "$state"); then
   # Only the server this prefix started: the process id must still be that Xvfb.
   if [[ -n ${pid:-} && $(cat "/proc/$pid/comm" 2>/dev/null) == Xvfb &&
         $(process_start "$pid") == "${start:-}" ]]; then
@@ -51,8 +50,7 @@ if [[ -f $state/display ]]; then
     done
     kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
   fi
-  rm -f "$state/display" "$state/display.number"
 fi
-rm -f "$state/xvfb.pid"  # left by earlier versions of these scripts
+forget_display_state "$state"
 wine_unlock
 exit 0

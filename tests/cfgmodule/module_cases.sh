@@ -21,7 +21,8 @@ shift 3
 check=("$@")
 
 failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+# A failed check: said, and counted; the cases go on.
+failed() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 for tool in x86_64-w64-mingw32-windres x86_64-w64-mingw32-gcc; do
   command -v "$tool" >/dev/null ||
@@ -53,7 +54,7 @@ for entry in en:1252 de:1252 ja:932; do
   name=cfgpage-$language.dll
   if [[ $modules == - ]]; then
     build_module "$source/resources/$language/cfgpage-$language.rc" "$work/$name" ||
-      { fail "$name does not build"; continue; }
+      { failed "$name does not build"; continue; }
   else
     cp "$modules/$name" "$work/$name"
   fi
@@ -61,7 +62,7 @@ for entry in en:1252 de:1252 ja:932; do
   if [[ $rc == 0 && $out == "$name: no problems (code page $codePage)" ]]; then
     echo "ok: $name checks clean in code page $codePage"
   else
-    fail "$name in code page $codePage: exit $rc, output:"; echo "$out$err" | sed 's/^/    /'
+    failed "$name in code page $codePage: exit $rc, output:"; echo "$out$err" | sed 's/^/    /'
   fi
 done
 
@@ -93,18 +94,18 @@ for i in "${!classes[@]}"; do
     *) settings+=(-v with_text="$with") ;;
   esac
   done_what=$(awk -v s="$i" -v out="$work/case-$i.rc" "${settings[@]}" \
-                -f "$source/scripts/module-mutator.awk" "$template") ||
-    { fail "case $i ($class $target): the mutator refused it"; continue; }
-  [[ $done_what == "$class" ]] || fail "case $i: the mutator did \"$done_what\", not $class"
+                -f "$source/scripts/storm/module-mutator.awk" "$template") ||
+    { failed "case $i ($class $target): the mutator refused it"; continue; }
+  [[ $done_what == "$class" ]] || failed "case $i: the mutator did \"$done_what\", not $class"
   build_module "$work/case-$i.rc" "$work/$name" >"$work/case-$i.build.log" 2>&1 ||
-    { fail "case $i ($class $target): the module does not build (case-$i.build.log)"; continue; }
+    { failed "case $i ($class $target): the module does not build (case-$i.build.log)"; continue; }
   run_check "$name"
   count=$(grep -c . <<<"$expected")
   summary="$name: $count problem$([[ $count == 1 ]] || echo s) (code page 1252)"
   if [[ $rc == 1 && $out == "$expected"$'\n'"$summary" ]]; then
     echo "ok: $class on ${target/-/its resource}: reported"
   else
-    fail "$class on $target: exit $rc (1 expected); expected:"
+    failed "$class on $target: exit $rc (1 expected); expected:"
     printf '%s\n%s\n' "$expected" "$summary" | sed 's/^/    /'
     echo "  got:"
     echo "$out$err" | sed 's/^/    /'
@@ -118,7 +119,7 @@ if [[ $rc == 1 && $out == *'"module": "case-0.dll"'* && $out == *'"problems": 1'
       $out == *'"message": "missing or empty"'* ]]; then
   echo "ok: --json gives the same finding"
 else
-  fail "--json on case-0.dll: exit $rc, output:"; echo "$out" | sed 's/^/    /'
+  failed "--json on case-0.dll: exit $rc, output:"; echo "$out" | sed 's/^/    /'
 fi
 
 # --- A module cut short --------------------------------------------------
@@ -127,7 +128,7 @@ run_check cut.dll
 if [[ $rc == 2 && $err == *"cut.dll: unreadable: "* ]]; then
   echo "ok: a module cut short is unreadable (exit 2): ${err##*unreadable: }"
 else
-  fail "cut.dll: exit $rc (2 expected), message: $err"
+  failed "cut.dll: exit $rc (2 expected), message: $err"
 fi
 
 if [[ $failures -gt 0 ]]; then

@@ -1,7 +1,7 @@
 # Mutates the source of a resource module (the English module's .rc with the
 # layout rows in place): the storm's mutations of a module, drawn from a seed.
 #
-#   awk -v s=SEED -v out=OUT.rc -f scripts/module-mutator.awk TEMPLATE.rc
+#   awk -v s=SEED -v out=OUT.rc -f scripts/storm/module-mutator.awk TEMPLATE.rc
 #
 # Writes the mutated source to OUT.rc and prints what was done, one mutation a
 # word: string-missing, format-conversions, text-overlong, row-random,
