@@ -10,7 +10,7 @@
 
 #include "content/character_rule.h"
 #include "content/layout_table.h"
-#include "content/page_content.h"
+#include "content/page_texts.h"
 #include "content/resource_text.h"
 #include "content/status_record.h"
 
@@ -46,3 +46,13 @@ struct PageJob {
     // built); hides rows 28 to 34 and shows the network notice when 0.
     int networkShown = 1;
 };
+
+// The layout table's steps on the job's own table, texts and model variant.
+inline void loadLayoutTable(PageJob &job)
+{
+    loadLayoutTable(job.layoutTable, job.texts, job.modelVariant);
+}
+inline bool isRowVisible(const PageJob &job, int n)
+{
+    return isRowVisible(job.layoutTable, n, job.modelVariant, job.networkShown);
+}

@@ -7,10 +7,11 @@
 #include "content/resource_text.h"
 #include "content/text_format.h"
 #include "print/device_names.h"
-#include "print/dialog_setup_win.h"
+#include "dialogs/dialogs_win.h"
 #include "print/message_pump_win.h"
 #include "print/print_api_win.h"
 #include "resource_ids.h"
+#include "rendezvous/reg_key_win.h"
 
 enum {
     kNameSize = 144,
@@ -191,11 +192,12 @@ void reportPrintError(const TextSource *texts, int startResult)
 
 void printPage(const PageJob &job, PrintSession &session)
 {
-    const DialogSetup confirm = {DialogSetup::nearRightEdge, session.screenWidth,
-                                 session.screenHeight,       job.texts,
-                                 IDS_CONFIRM_TEXT,           kDialogTextLimit};
-    INT_PTR answer = DialogBoxParamA(session.module, MAKEINTRESOURCEA(IDD_CONFIRM), session.owner,
-                                     confirmDialogProc, reinterpret_cast<LPARAM>(&confirm));
+    const ConfirmSetup confirm = {{DialogSetup::nearRightEdge, session.screenWidth,
+                                   session.screenHeight, job.texts, IDS_CONFIRM_TEXT,
+                                   kDialogTextLimit},
+                                  session.rendezvous != nullptr ? withdrawRendezvous : nullptr,
+                                  session.rendezvous};
+    INT_PTR answer = askToPrint(session.module, session.owner, confirm);
     // 0 is the user's no. A dialog that cannot be shown at all (-1) does not
     // stop the job.
     if (answer == 0)
@@ -204,9 +206,7 @@ void printPage(const PageJob &job, PrintSession &session)
     const DialogSetup printing = {DialogSetup::centred, session.screenWidth,
                                   session.screenHeight, job.texts,
                                   IDS_PRINTING_TEXT,    kDialogTextLimit};
-    session.printingDialog =
-        CreateDialogParamA(session.module, MAKEINTRESOURCEA(IDD_PRINTING), session.owner,
-                           printingDialogProc, reinterpret_cast<LPARAM>(&printing));
+    session.printingDialog = createPrintingDialog(session.module, session.owner, printing);
     SetErrorMode(0);
 
     char name[kNameSize];

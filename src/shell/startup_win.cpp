@@ -1,10 +1,10 @@
 #include "shell/startup_win.h"
 
 #include "content/page_job.h"
-#include "shell/command_line.h"
+#include "startup/command_line.h"
 #include "shell/main_window_win.h"
 #include "shell/module_texts_win.h"
-#include "shell/scoped_win.h"
+#include "win32/scoped_win.h"
 #include "shell/step_marks_win.h"
 #include "shell/system_characters_win.h"
 

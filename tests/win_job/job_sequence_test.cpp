@@ -8,7 +8,7 @@
 
 #include "content/page_job.h"
 #include "content/status_record.h"
-#include "print/dialog_setup_win.h"
+#include "dialogs/dialogs_win.h"
 #include "resource_ids.h"
 #include "shell/job_sequence_win.h"
 #include "shell/main_window_win.h"

@@ -320,7 +320,8 @@ protected:
         mainWindow = nullptr;
         drainMessages();
         printApi = systemPrintApi;
-        regKey.close();
+        if (state != nullptr)
+            state->rendezvous.withdraw();
         RegKey::deleteKey(HKEY_CURRENT_USER, kRendezvousKeyPath);
     }
 

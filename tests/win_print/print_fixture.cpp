@@ -107,13 +107,14 @@ void PrintJobTest::SetUp()
     session.module = module;
     session.screenWidth = 1024;
     session.screenHeight = 768;
+    session.rendezvous = &rendezvous;
     watchPrintSession(&session);
     job.metricPaper = 0;
     memset(job.printerName, 0, sizeof job.printerName);
     strcpy(job.printerName, "ABCDEF");
 
     // The rendezvous as the utility publishes it.
-    publishWindow(owner);
+    rendezvous.publish(owner);
     ASSERT_TRUE(rendezvousKeyExists());
 
     dialogCount = 0;
@@ -129,8 +130,7 @@ void PrintJobTest::TearDown()
     if (creationHook != nullptr)
         UnhookWindowsHookEx(creationHook);
     creationHook = nullptr;
-    regKey.close();
-    RegKey::deleteKey(HKEY_CURRENT_USER, kRendezvousKeyPath);
+    rendezvous.withdraw();
     if (owner != nullptr)
         DestroyWindow(owner);
     currentOwner = nullptr;

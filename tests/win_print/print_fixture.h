@@ -11,6 +11,7 @@
 
 #include "content/page_job.h"
 #include "print/print_job_win.h"
+#include "rendezvous/reg_key_win.h"
 #include "shell/module_texts_win.h"
 
 enum class ConfirmAction { ok, cancel, escapeKey, closeCommand };
@@ -51,5 +52,8 @@ protected:
     HWND owner = nullptr;
     ModuleTexts texts{nullptr};
     PageJob job;
+    // The rendezvous as the utility's job holds it, which the session's
+    // question withdraws.
+    Rendezvous rendezvous;
     PrintSession session;
 };

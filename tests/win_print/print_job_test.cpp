@@ -133,7 +133,7 @@ TEST_F(PrintTest, SettingsLeavePortraitOnTheRegionsPaper)
         changed.dmOrientation = DMORIENT_PORTRAIT;
         changed.dmPaperSize = c.paper;
         EXPECT_TRUE(expected == fakePrinter.settingsAtCreate);
-        publishWindow(owner);
+        rendezvous.publish(owner);
     }
 }
 
@@ -201,7 +201,7 @@ TEST_F(PrintTest, FailuresReleaseWhatWasAcquiredAndPrintNothing)
         c.setUp();
         memset(job.printerName, 0, sizeof job.printerName);
         strcpy(job.printerName, c.printer);
-        publishWindow(owner);
+        rendezvous.publish(owner);
         runConfirmed();
 
         EXPECT_EQ(fakePrinter.calls, c.calls);
