@@ -10,6 +10,7 @@
 #include "dialogs/dialogs_win.h"
 #include "print/message_pump_win.h"
 #include "print/print_api_win.h"
+#include "win32/owner_win.h"
 #include "resource_ids.h"
 #include "rendezvous/reg_key_win.h"
 
@@ -19,78 +20,6 @@ enum {
 };
 
 namespace {
-
-// Owners of what the job takes from the spooler and the system, released
-// through the same table of calls that took them.
-class PrinterHandle {
-public:
-    ~PrinterHandle() { close(); }
-    bool open(char *name)
-    {
-        PRINTER_DEFAULTSA defaults = {nullptr, nullptr, PRINTER_ACCESS_USE};
-        if (!printApi.openPrinter(name, &handle_, &defaults))
-            handle_ = nullptr;
-        return handle_ != nullptr;
-    }
-    void close()
-    {
-        if (handle_ != nullptr)
-            printApi.closePrinter(handle_);
-        handle_ = nullptr;
-    }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_ = nullptr;
-};
-
-class SettingsMemory {
-public:
-    explicit SettingsMemory(SIZE_T bytes)
-        : memory_(printApi.globalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes))
-    {
-    }
-    ~SettingsMemory()
-    {
-        if (settings_ != nullptr)
-            printApi.globalUnlock(memory_);
-        if (memory_ != nullptr)
-            printApi.globalFree(memory_);
-    }
-    SettingsMemory(const SettingsMemory &) = delete;
-    SettingsMemory &operator=(const SettingsMemory &) = delete;
-
-    bool allocated() const { return memory_ != nullptr; }
-    DEVMODEA *lock()
-    {
-        settings_ = static_cast<DEVMODEA *>(printApi.globalLock(memory_));
-        return settings_;
-    }
-
-private:
-    HGLOBAL memory_;
-    DEVMODEA *settings_ = nullptr;
-};
-
-class PrinterDC {
-public:
-    PrinterDC(const char *name, const DEVMODEA *settings)
-        : dc_(printApi.createDC("WINSPOOL", name, nullptr, settings))
-    {
-    }
-    ~PrinterDC()
-    {
-        if (dc_ != nullptr)
-            printApi.deleteDC(dc_);
-    }
-    PrinterDC(const PrinterDC &) = delete;
-    PrinterDC &operator=(const PrinterDC &) = delete;
-
-    HDC get() const { return dc_; }
-
-private:
-    HDC dc_;
-};
 
 // Prints on a device context whose document information and settings are
 // ready: the driver escape, the document and its one page.
@@ -131,37 +60,47 @@ void printWithSettings(DEVMODEA *settings, const char *name, const char *compari
     settings->dmOrientation = DMORIENT_PORTRAIT;
     settings->dmPaperSize = job.metricPaper == 1 ? DMPAPER_A4 : DMPAPER_LETTER;
 
-    PrinterDC dc(name, settings);
-    if (dc.get() != nullptr)
+    Owner dc(printApi.createDC("WINSPOOL", name, nullptr, settings),
+             [](HDC dc) { printApi.deleteDC(dc); });
+    if (dc)
         printDocument(dc.get(), job, session);
 }
 
-// Opens the printer, reads its settings into movable memory and prints.
+// Opens the printer, reads its settings into movable memory and prints. What
+// it takes is given back through the same table of calls that took it: the
+// printer as soon as the settings are read, the settings' memory last.
 void printOnPrinter(char *name, const char *comparisonName, const PageJob &job,
                     const PrintSession &session)
 {
-    PrinterHandle printer;
-    if (!printer.open(name))
+    HANDLE opened = nullptr;
+    PRINTER_DEFAULTSA defaults = {nullptr, nullptr, PRINTER_ACCESS_USE};
+    if (!printApi.openPrinter(name, &opened, &defaults))
+        opened = nullptr;
+    Owner printer(opened, [](HANDLE printer) { printApi.closePrinter(printer); });
+    if (!printer)
         return;
 
     LONG size = printApi.documentProperties(nullptr, printer.get(), name, nullptr, nullptr, 0);
     if (size <= 0)
         return;
     // Never less than the public part, which is written below.
-    SettingsMemory memory(static_cast<SIZE_T>(size) < sizeof(DEVMODEA) ? sizeof(DEVMODEA)
-                                                                       : static_cast<SIZE_T>(size));
-    if (!memory.allocated())
+    const SIZE_T bytes =
+        static_cast<SIZE_T>(size) < sizeof(DEVMODEA) ? sizeof(DEVMODEA) : static_cast<SIZE_T>(size);
+    Owner memory(printApi.globalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes),
+                 [](HGLOBAL memory) { printApi.globalFree(memory); });
+    if (!memory)
         return;
-    DEVMODEA *settings = memory.lock();
-    if (settings == nullptr) {
-        printer.close();  // the printer goes before its memory
+    Owner settings(static_cast<DEVMODEA *>(printApi.globalLock(memory.get())),
+                   [&memory](DEVMODEA *) { printApi.globalUnlock(memory.get()); });
+    if (!settings) {
+        printer.reset();  // the printer goes before its memory
         return;
     }
-    LONG read =
-        printApi.documentProperties(nullptr, printer.get(), name, settings, nullptr, DM_OUT_BUFFER);
-    printer.close();
+    LONG read = printApi.documentProperties(nullptr, printer.get(), name, settings.get(), nullptr,
+                                            DM_OUT_BUFFER);
+    printer.reset();
     if (read == IDOK)
-        printWithSettings(settings, name, comparisonName, job, session);
+        printWithSettings(settings.get(), name, comparisonName, job, session);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "render/gdi_surface_win.h"
 #include "resource_ids.h"
 #include "shell/main_window_state_win.h"
-#include "win32/scoped_win.h"
+#include "win32/owner_win.h"
 #include "shell/step_marks_win.h"
 
 // Takes the record from the copy-data structure into the job. False, with
@@ -55,8 +55,8 @@ LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
 
     // The first preview, drawn directly: paints are still white until pageReady.
     {
-        WindowDC dc(window);
-        if (dc.get() != nullptr)
+        Owner dc(GetDC(window), [window](HDC dc) { ReleaseDC(window, dc); });
+        if (dc)
             drawScreenPageOnDevice(dc.get(), job, state.preview());
     }
     markStep("preview-drawn");

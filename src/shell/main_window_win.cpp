@@ -7,7 +7,7 @@
 #include "rendezvous/reg_key_win.h"
 #include "resource_ids.h"
 #include "shell/job_sequence_win.h"
-#include "win32/scoped_win.h"
+#include "win32/owner_win.h"
 #include "shell/step_marks_win.h"
 #include "window_size/window_geometry.h"
 
@@ -97,7 +97,8 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_PAINT: {
         if (state->pageReady == 0 || state->job == nullptr)
             return DefWindowProcA(window, message, wParam, lParam);
-        PaintDC dc(window);
+        PAINTSTRUCT paint;
+        Owner dc(BeginPaint(window, &paint), [window, &paint](HDC) { EndPaint(window, &paint); });
         paintPreview(*state, dc.get());
         return 0;
     }
