@@ -25,8 +25,9 @@ namespace {
 // ready: the driver escape, the document and its one page.
 void printDocument(HDC dc, const PageJob &job, const PrintSession &session)
 {
+    const PrintApi &api = session.api;
     static const char escapeInput[1] = {'1'};
-    printApi.escape(dc, kDriverEscape, sizeof escapeInput, escapeInput, nullptr);
+    api.escape(api.context, dc, kDriverEscape, sizeof escapeInput, escapeInput, nullptr);
 
     // cbSize is sizeof(DOCINFOA): 20 bytes in the 32-bit program, 40 in the
     // 64-bit one, as each system expects.
@@ -34,19 +35,19 @@ void printDocument(HDC dc, const PageJob &job, const PrintSession &session)
     DOCINFOA document = {};
     document.cbSize = sizeof(DOCINFOA);
     document.lpszDocName = "Configuration Page";
-    int started = printApi.startDoc(dc, &document);
+    int started = api.startDoc(api.context, dc, &document);
     if (started <= 0) {
-        reportPrintError(job.texts, started);
+        reportPrintError(api, job.texts, started);
         return;
     }
     if (session.printingDialog != nullptr)
         SetFocus(session.printingDialog);
-    printApi.startPage(dc);
+    api.startPage(api.context, dc);
     pumpOneMessage();
-    printApi.drawPage(dc, job);
+    api.drawPage(api.context, dc, job);
     pumpOneMessage();
-    printApi.endPage(dc);
-    printApi.endDoc(dc);
+    api.endPage(api.context, dc);
+    api.endDoc(api.context, dc);
 }
 
 // Checks that the settings read are this printer's, sets portrait and the
@@ -60,44 +61,47 @@ void printWithSettings(DEVMODEA *settings, const char *name, const char *compari
     settings->dmOrientation = DMORIENT_PORTRAIT;
     settings->dmPaperSize = job.metricPaper == 1 ? DMPAPER_A4 : DMPAPER_LETTER;
 
-    Owner dc(printApi.createDC("WINSPOOL", name, nullptr, settings),
-             [](HDC dc) { printApi.deleteDC(dc); });
+    const PrintApi &api = session.api;
+    Owner dc(api.createDC(api.context, "WINSPOOL", name, nullptr, settings),
+             [&api](HDC dc) { api.deleteDC(api.context, dc); });
     if (dc)
         printDocument(dc.get(), job, session);
 }
 
 // Opens the printer, reads its settings into movable memory and prints. What
-// it takes is given back through the same table of calls that took it: the
+// it takes is given back through the session's table of calls that took it: the
 // printer as soon as the settings are read, the settings' memory last.
 void printOnPrinter(char *name, const char *comparisonName, const PageJob &job,
                     const PrintSession &session)
 {
+    const PrintApi &api = session.api;
     HANDLE opened = nullptr;
     PRINTER_DEFAULTSA defaults = {nullptr, nullptr, PRINTER_ACCESS_USE};
-    if (!printApi.openPrinter(name, &opened, &defaults))
+    if (!api.openPrinter(api.context, name, &opened, &defaults))
         opened = nullptr;
-    Owner printer(opened, [](HANDLE printer) { printApi.closePrinter(printer); });
+    Owner printer(opened, [&api](HANDLE printer) { api.closePrinter(api.context, printer); });
     if (!printer)
         return;
 
-    LONG size = printApi.documentProperties(nullptr, printer.get(), name, nullptr, nullptr, 0);
+    LONG size =
+        api.documentProperties(api.context, nullptr, printer.get(), name, nullptr, nullptr, 0);
     if (size <= 0)
         return;
     // Never less than the public part, which is written below.
     const SIZE_T bytes =
         static_cast<SIZE_T>(size) < sizeof(DEVMODEA) ? sizeof(DEVMODEA) : static_cast<SIZE_T>(size);
-    Owner memory(printApi.globalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes),
-                 [](HGLOBAL memory) { printApi.globalFree(memory); });
+    Owner memory(api.globalAlloc(api.context, GMEM_MOVEABLE | GMEM_ZEROINIT, bytes),
+                 [&api](HGLOBAL memory) { api.globalFree(api.context, memory); });
     if (!memory)
         return;
-    Owner settings(static_cast<DEVMODEA *>(printApi.globalLock(memory.get())),
-                   [&memory](DEVMODEA *) { printApi.globalUnlock(memory.get()); });
+    Owner settings(static_cast<DEVMODEA *>(api.globalLock(api.context, memory.get())),
+                   [&api, &memory](DEVMODEA *) { api.globalUnlock(api.context, memory.get()); });
     if (!settings) {
         printer.reset();  // the printer goes before its memory
         return;
     }
-    LONG read = printApi.documentProperties(nullptr, printer.get(), name, settings.get(), nullptr,
-                                            DM_OUT_BUFFER);
+    LONG read = api.documentProperties(api.context, nullptr, printer.get(), name, settings.get(),
+                                       nullptr, DM_OUT_BUFFER);
     printer.reset();
     if (read == IDOK)
         printWithSettings(settings.get(), name, comparisonName, job, session);
@@ -113,7 +117,7 @@ void runPrintJob(const PageJob &job, PrintSession &session)
     EnableMenuItem(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
 }
 
-void reportPrintError(const TextSource *texts, int startResult)
+void reportPrintError(const PrintApi &api, const TextSource *texts, int startResult)
 {
     UINT textId;
     if (startResult == SP_OUTOFDISK)
@@ -126,7 +130,7 @@ void reportPrintError(const TextSource *texts, int startResult)
     char text[kErrorTextLimit];
     loadResourceString(texts, IDS_PRINT_ERROR_CAPTION, caption);
     loadResourceString(texts, textId, text);
-    printApi.messageBox(nullptr, text, caption, MB_OK | MB_SYSTEMMODAL | MB_ICONWARNING);
+    api.messageBox(api.context, nullptr, text, caption, MB_OK | MB_SYSTEMMODAL | MB_ICONWARNING);
 }
 
 void printPage(const PageJob &job, PrintSession &session)

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "print/print_api_win.h"
+
 class Rendezvous;
 class TextSource;
 struct PageJob;
@@ -17,6 +19,7 @@ struct PrintSession {
     HMODULE module = nullptr;  // the resource module, whose dialog templates are shown
     int16_t screenWidth = 0, screenHeight = 0;  // where the dialogs are placed
     HWND printingDialog = nullptr;              // the modeless printing dialog while a page prints
+    PrintApi api = systemPrintApi;              // the calls the job prints through
     // The job's rendezvous, withdrawn once the print question is answered
     // either way: the sender has been served.
     Rendezvous *rendezvous = nullptr;
@@ -31,6 +34,6 @@ void runPrintJob(const PageJob &job, PrintSession &session);
 // released before it returns.
 void printPage(const PageJob &job, PrintSession &session);
 
-// The message box for a start-of-document result of SP_OUTOFDISK or
-// SP_OUTOFMEMORY; any other result shows nothing.
-void reportPrintError(const TextSource *texts, int startResult);
+// The message box, through `api`, for a start-of-document result of
+// SP_OUTOFDISK or SP_OUTOFMEMORY; any other result shows nothing.
+void reportPrintError(const PrintApi &api, const TextSource *texts, int startResult);

@@ -73,6 +73,7 @@ LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
     session.screenWidth = state.screenWidth;
     session.screenHeight = state.screenHeight;
     session.rendezvous = &state.rendezvous;
+    session.api = state.printApi;
     runPrintJob(job, session);
     markStep("print-job-returned");
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "print/print_api_win.h"
 #include "render/page_renderer.h"
 #include "rendezvous/reg_key_win.h"
 
@@ -20,6 +21,8 @@ struct MainWindowState {
     // The rendezvous of the run: published on creation, withdrawn by the print
     // question.
     Rendezvous rendezvous;
+    // The calls the run's print job prints through.
+    PrintApi printApi = systemPrintApi;
 
     int16_t screenWidth = 0, screenHeight = 0;
     int16_t windowWidth = 0, windowHeight = 0;

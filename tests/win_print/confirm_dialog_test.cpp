@@ -64,7 +64,7 @@ TEST_F(ConfirmTest, DeclinedJobAsksAndTouchesNoPrinter)
     EXPECT_TRUE(seen.focusInDialog);
     EXPECT_TRUE(seen.closeState & MF_GRAYED) << "Close is greyed while the question is open";
 
-    EXPECT_EQ(fakePrinter.calls, "");
+    EXPECT_EQ(printer.calls, "");
     EXPECT_EQ(dialogsCreated(), 1) << "no printing dialog after a no";
     EXPECT_EQ(session.printingDialog, nullptr);
     EXPECT_FALSE(rendezvousKeyExists());

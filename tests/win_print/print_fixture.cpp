@@ -108,7 +108,6 @@ void PrintJobTest::SetUp()
     session.screenWidth = 1024;
     session.screenHeight = 768;
     session.rendezvous = &rendezvous;
-    watchPrintSession(&session);
     job.metricPaper = 0;
     memset(job.printerName, 0, sizeof job.printerName);
     strcpy(job.printerName, "ABCDEF");
@@ -134,8 +133,7 @@ void PrintJobTest::TearDown()
     if (owner != nullptr)
         DestroyWindow(owner);
     currentOwner = nullptr;
-    watchPrintSession(nullptr);
-    printApi = systemPrintApi;
+    session.api = systemPrintApi;
     if (module != nullptr)
         FreeLibrary(module);
     currentModule = nullptr;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "content/page_job.h"
+#include "fake_print_api.h"
 #include "print/print_job_win.h"
 #include "rendezvous/reg_key_win.h"
 #include "shell/module_texts_win.h"
@@ -45,6 +46,14 @@ protected:
     // Dialogs ("#32770") created on this thread since the last answerConfirm.
     int dialogsCreated() const;
 
+    // A fresh printer of stand-ins, which the session prints on.
+    void useFakePrinter()
+    {
+        printer = FakePrinter();
+        printer.session = &session;
+        session.api = fakePrintApi(printer);
+    }
+
     // The job as the utility runs it from `owner`.
     void runPrintJob() { ::runPrintJob(job, session); }
 
@@ -56,4 +65,5 @@ protected:
     // question withdraws.
     Rendezvous rendezvous;
     PrintSession session;
+    FakePrinter printer;
 };
