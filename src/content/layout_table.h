@@ -25,7 +25,6 @@ struct LayoutRow {
     int32_t param7;
     int32_t param8;
     char label[kLabelSize];
-    char value[kRowValueSize];
 };
 
 struct LayoutTable {

@@ -87,5 +87,5 @@ const PrintApi systemPrintApi = {
     [](void *, auto... a) { return EndDoc(a...); },
     [](void *, auto... a) { return DeleteDC(a...); },
     [](void *, auto... a) { return MessageBoxA(a...); },
-    [](void *, HDC dc, const PageJob &job) { drawPrinterPageOnDevice(dc, job); },
+    [](void *, HDC dc, const Page &page) { drawPrinterPageOnDevice(dc, page); },
 };

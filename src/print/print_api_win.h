@@ -9,7 +9,7 @@
 #include <windows.h>
 #include <winspool.h>
 
-struct PageJob;
+struct Page;
 
 struct PrintApi {
     void *context;  // handed to every call as its first argument
@@ -31,7 +31,7 @@ struct PrintApi {
     int (*endDoc)(void *context, HDC dc);
     BOOL (*deleteDC)(void *context, HDC dc);
     int (*messageBox)(void *context, HWND owner, LPCSTR text, LPCSTR caption, UINT flags);
-    void (*drawPage)(void *context, HDC dc, const PageJob &job);  // the printed page
+    void (*drawPage)(void *context, HDC dc, const Page &page);  // the printed page
 };
 
 // The system's functions; their context is unused.

@@ -44,7 +44,7 @@ void printDocument(HDC dc, const PageJob &job, const PrintSession &session)
         SetFocus(session.printingDialog);
     api.startPage(api.context, dc);
     pumpOneMessage();
-    api.drawPage(api.context, dc, job);
+    api.drawPage(api.context, dc, job.page);
     pumpOneMessage();
     api.endPage(api.context, dc);
     api.endDoc(api.context, dc);

@@ -25,7 +25,6 @@ static bool takeRecord(PageJob &job, LPARAM copyData)
     if (!decodeStatusRecord(copy->lpData, copy->cbData, &record))
         return false;
     job.record = record;
-    job.statusRecord = &job.record;
     return true;
 }
 
@@ -50,14 +49,14 @@ LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
     EnableWindow(window, FALSE);
     loadLayoutTable(job);
     markStep("layout-loaded");
-    buildPageContent(job);
+    buildPage(job, job.page);
     markStep("content-built");
 
     // The first preview, drawn directly: paints are still white until pageReady.
     {
         Owner dc(GetDC(window), [window](HDC dc) { ReleaseDC(window, dc); });
         if (dc)
-            drawScreenPageOnDevice(dc.get(), job, state.preview());
+            drawScreenPageOnDevice(dc.get(), job.page, state.preview());
     }
     markStep("preview-drawn");
 
@@ -87,5 +86,5 @@ LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
 void paintPreview(const MainWindowState &state, HDC dc)
 {
     if (state.job != nullptr)
-        drawScreenPageOnDevice(dc, *state.job, state.preview());
+        drawScreenPageOnDevice(dc, state.job->page, state.preview());
 }

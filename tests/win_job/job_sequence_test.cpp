@@ -132,7 +132,7 @@ TEST_F(JobSequenceTest, IncompleteRecordsStartNoJob)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(handleStatusRecord(state, c.copyData), 0);
         EXPECT_EQ(state.pageReady, 0);
-        EXPECT_EQ(job.statusRecord, nullptr);
+        EXPECT_EQ(job.statusRecord(), nullptr);
         EXPECT_TRUE(IsWindow(owner_));
         EXPECT_TRUE(IsWindowEnabled(owner_));
         EXPECT_EQ(threadWindowCount(), windowsBefore);

@@ -172,7 +172,7 @@ static int fakeStartPage(void *context, HDC dc)
     return 1;
 }
 
-static void fakeDrawPage(void *context, HDC dc, const PageJob &)
+static void fakeDrawPage(void *context, HDC dc, const Page &)
 {
     FakePrinter &fakePrinter = printerOf(context);
     if (fakePrinter.atDraw)
