@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "content/layout_table.h"
+#include "content/module_rules.h"
+#include "content/page_content.h"
 #include "content/page_job.h"
 #include "content/resource_text.h"
 #include "content/status_record.h"
@@ -161,29 +163,28 @@ void checkCut(const CharacterRule &characters, const char *text, size_t limit)
     }
 }
 
-void runFormatters(PageJob &job, size_t turn)
+void runFormatters(const ValueSource &values, size_t turn)
 {
     char out[kValueTextSize];
     for (int selector = -1; selector <= 13; ++selector) {
-        formatPaperValue(job, selector, out);
+        formatPaperValue(values, selector, out);
         checkValue(out, "paper value");
     }
     for (int selector = -1; selector <= 8; ++selector) {
-        formatTrayState(job, selector, out);
+        formatTrayState(values, selector, out);
         checkValue(out, "tray state");
-        formatFlagState(job, selector, out);
+        formatFlagState(values, selector, out);
         checkValue(out, "flag state");
     }
-    formatOptionA(job, out);
+    formatOptionA(values, out);
     checkValue(out, "option A");
-    formatOptionB(job, out);
+    formatOptionB(values, out);
     checkValue(out, "option B");
-    formatNetValue(job, 2, out);
+    formatNetValue(values, 2, out);
     checkValue(out, "speed");
-    formatNetValue(job, 1, out);
+    formatNetValue(values, 1, out);
     checkValue(out, "network word");
-    check(job.networkShown == ((job.statusRecord->netFlags & 0x80) ? 1 : 0), "networkShown");
-    formatCapacity(job, out);
+    formatCapacity(values, out);
     checkValue(out, "capacity");
     // Each kind into a buffer of one of three sizes, ending where the block
     // ends; the sizes take turns from input to input.
@@ -192,7 +193,7 @@ void runFormatters(PageJob &job, size_t turn)
     for (int kind = -1; kind <= 13; ++kind) {
         const size_t cap = caps[(static_cast<size_t>(kind + 1) + turn) % 3];
         char *fileText = reinterpret_cast<char *>(fileBlock.tail(cap));
-        formatFileKind(job, kind, fileText, cap);
+        formatFileKind(values, kind, fileText, cap);
         check(boundedLength(fileText, cap) < cap, "file kind");
     }
 }
@@ -203,7 +204,6 @@ void runLayout(PageJob &job)
     for (int n = 0; n < kLayoutRowCount; ++n) {
         const LayoutRow &row = job.layoutTable.rows[n];
         check(boundedLength(row.label, kLabelSize) < kLabelSize, "label");
-        check(row.value[0] == '\0', "value after loading");
         if (n == 35 || n == 36 || n >= kLoadedRowCount || isRowSkipped(n, job.modelVariant))
             check(row.shown == 0 && row.labelId == 0 && row.label[0] == '\0', "row not loaded");
         check(row.shown != 5, "shown 5");
@@ -212,6 +212,31 @@ void runLayout(PageJob &job)
         const bool visible = isRowVisible(job, n);
         if (n < 3 || n == 19 || n >= kLayoutRowCount)
             check(!visible, "visibility");
+    }
+}
+
+// The whole page from the loaded layout: every text within its field, the
+// rows that are never shown not shown, the network shown as bit 7 says.
+void runPage(PageJob &job)
+{
+    buildPage(job, job.page);
+    const Page &page = job.page;
+    check(page.networkShown == ((job.statusRecord()->netFlags & 0x80) ? 1 : 0), "networkShown");
+    check(boundedLength(page.networkNotice, kNoticeLimit) < kNoticeLimit, "notice");
+    for (int n = 0; n < kLayoutRowCount; ++n) {
+        const PageRow &row = page.rows[n];
+        check(boundedLength(row.label, kLabelSize) < kLabelSize, "page label");
+        check(boundedLength(row.value, kRowValueSize) < kRowValueSize, "page value");
+        check(row.shown == (isRowVisible(job, n) ? 1 : 0), "shown row");
+        if (n == 4 || n == 9 || n == 11 || n == 14)
+            check(strlen(row.label) >= kHeadingWidth, "heading label");
+    }
+    check(page.fileCount >= 0 && page.fileCount <= static_cast<int>(kFileEntryCount), "files");
+    for (int i = 0; i < page.fileCount; ++i) {
+        const PageFile &file = page.files[i];
+        check(boundedLength(file.number, sizeof file.number) < sizeof file.number, "file number");
+        check(boundedLength(file.name, sizeof file.name) < sizeof file.name, "file name");
+        check(boundedLength(file.kind, sizeof file.kind) < sizeof file.kind, "file kind text");
     }
 }
 
@@ -411,12 +436,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     job.modelVariant = restSize > 0 ? static_cast<int8_t>(rest[0]) : 0;
     job.characters = characters;
     job.texts = &texts;
-    job.statusRecord = &record;
+    job.record = record;
     // Which of the choices the harness rotates (argument counts, buffer
     // sizes) this input gets.
     const size_t turn = restSize > 0 ? rest[restSize - 1] : 0;
-    runFormatters(job, turn);
+    runFormatters(ValueSource{job.texts, job.characters, job.statusRecord()}, turn);
     runLayout(job);
+    runPage(job);
     runTextFormat(texts, rest, restSize, turn, characters);
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "content/page_job.h"
 #include "content/resource_text.h"
 #include "content/text_format.h"
 
@@ -80,15 +79,14 @@ bool isRowSkipped(int n, int32_t variant)
     return false;
 }
 
-void loadLayoutTable(PageJob &job)
+void loadLayoutTable(LayoutTable &layoutTable, const TextSource *texts, int32_t modelVariant)
 {
-    LayoutTable &layoutTable = job.layoutTable;
     std::memset(&layoutTable, 0, sizeof layoutTable);
     for (int n = 0; n < kLoadedRowCount; ++n) {
-        if (!isRowRead(n) || isRowSkipped(n, job.modelVariant))
+        if (!isRowRead(n) || isRowSkipped(n, modelVariant))
             continue;
         char text[kRowStringLimit];
-        if (loadResourceString(job.texts, static_cast<unsigned>(kFirstRowString + n), text,
+        if (loadResourceString(texts, static_cast<unsigned>(kFirstRowString + n), text,
                                kRowStringLimit) == 0)
             return;
 
@@ -100,7 +98,7 @@ void loadLayoutTable(PageJob &job)
         if (count < 2)
             return;
         row.labelId = numbers[1];
-        loadResourceString(job.texts, static_cast<unsigned>(row.labelId), row.label, kLabelSize);
+        loadResourceString(texts, static_cast<unsigned>(row.labelId), row.label, kLabelSize);
 
         int32_t *const rest[6] = {&row.param3, &row.x,      &row.y,
                                   &row.align,  &row.param7, &row.param8};
@@ -112,13 +110,13 @@ void loadLayoutTable(PageJob &job)
     }
 }
 
-bool isRowVisible(const PageJob &job, int n)
+bool isRowVisible(const LayoutTable &table, int n, int32_t modelVariant, int networkShown)
 {
     if (n < 3 || n >= kLayoutRowCount || n == 19)
         return false;
-    if (job.layoutTable.rows[n].shown == 0)
+    if (table.rows[n].shown == 0)
         return false;
-    if (job.networkShown == 0 && n >= 28 && n <= 34)
+    if (networkShown == 0 && n >= 28 && n <= 34)
         return false;
-    return !isRowSkipped(n, job.modelVariant);
+    return !isRowSkipped(n, modelVariant);
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-struct PageJob;
+class TextSource;
 
 enum {
     kLayoutRowCount = 55,
@@ -25,7 +25,6 @@ struct LayoutRow {
     int32_t param7;
     int32_t param8;
     char label[kLabelSize];
-    char value[kRowValueSize];
 };
 
 struct LayoutTable {
@@ -67,10 +66,9 @@ inline bool standsOnPageGrid(int32_t x, int32_t y)
 // Whether the model variant leaves row `n` out (neither loaded nor drawn).
 bool isRowSkipped(int n, int32_t variant);
 
-// Empties the job's table and loads rows 0 to 38 from its texts for its
-// modelVariant.
-void loadLayoutTable(PageJob &job);
+// Empties `table` and loads rows 0 to 38 from `texts` for the model variant.
+void loadLayoutTable(LayoutTable &table, const TextSource *texts, int32_t modelVariant);
 
 // Whether row `n` is drawn: 3 to 54, shown, not 19, network rows only while
 // networkShown, and not left out by the model variant.
-bool isRowVisible(const PageJob &job, int n);
+bool isRowVisible(const LayoutTable &table, int n, int32_t modelVariant, int networkShown);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "content/layout_table.h"
-#include "content/page_content.h"
+#include "content/page_texts.h"
 #include "content/value_format.h"
 #include "resource_ids.h"
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "content/layout_table.h"
+#include "content/module_rules.h"
 #include "content/page_job.h"
 #include "content/resource_text.h"
 #include "content/status_record.h"
@@ -10,8 +11,10 @@
 #include "content/value_format.h"
 #include "resource_ids.h"
 
+namespace {
+
 template <size_t N>
-static void loadPageText(const PageJob &job, char (&out)[N], unsigned id)
+void loadPageText(const PageJob &job, char (&out)[N], unsigned id)
 {
     char text[kPageStringLimit];
     loadResourceString(job.texts, id, text);
@@ -20,14 +23,14 @@ static void loadPageText(const PageJob &job, char (&out)[N], unsigned id)
 
 // "%3d.%3d.%3d.%3d" from the address bytes, the byte at the highest offset
 // first: always 15 characters of digits, spaces and dots.
-static void formatAddress(const uint8_t address[4], char *out)
+void formatAddress(const uint8_t address[4], char *out)
 {
     const FormatArg args[4] = {numberArg(address[3]), numberArg(address[2]), numberArg(address[1]),
                                numberArg(address[0])};
     formatText(out, kRowValueSize, "%3d.%3d.%3d.%3d", args, 4, CharacterRule());
 }
 
-static void buildPageTexts(const PageJob &job, const StatusRecord &record, PageTexts &pageTexts)
+void buildPageTexts(const PageJob &job, const StatusRecord &record, PageTexts &pageTexts)
 {
     loadPageText(job, pageTexts.titleText, IDS_TITLE);
 
@@ -46,55 +49,68 @@ static void buildPageTexts(const PageJob &job, const StatusRecord &record, PageT
     loadPageText(job, pageTexts.sectionText4, IDS_SECTION4);
 }
 
-void padHeading(PageJob &job, int row)
+// Pads a heading row's label, as the layout loaded it, with spaces to 31
+// characters; a label of 31 characters or more stays as it is.
+void padHeading(char (&label)[kLabelSize])
 {
-    LayoutRow &r = job.layoutTable.rows[row];
-    loadResourceString(job.texts, static_cast<unsigned>(r.labelId), r.label, kPageStringLimit);
-    size_t n = strnlen(r.label, sizeof r.label);
+    size_t n = strnlen(label, sizeof label - 1);
     for (; n < kHeadingWidth; ++n)
-        r.label[n] = ' ';
-    r.label[n] = '\0';
+        label[n] = ' ';
+    label[n] = '\0';
 }
 
-bool buildPageContent(PageJob &job)
+bool isHeadingRow(int n)
 {
-    const StatusRecord &record = *job.statusRecord;
-    auto rowValue = [&job](int row) { return job.layoutTable.rows[row].value; };
+    return n == 4 || n == 9 || n == 11 || n == 14;
+}
 
-    buildPageTexts(job, record, job.pageTexts);
+// Every row's place and label from the layout, and whether it is shown.
+void buildRows(const PageJob &job, Page &page)
+{
+    for (int n = 0; n < kLayoutRowCount; ++n) {
+        const LayoutRow &from = job.layoutTable.rows[n];
+        PageRow &row = page.rows[n];
+        row.shown = isRowVisible(job.layoutTable, n, job.modelVariant, page.networkShown) ? 1 : 0;
+        row.x = from.x;
+        row.y = from.y;
+        row.align = from.align;
+        std::memcpy(row.label, from.label, sizeof row.label);
+        if (isHeadingRow(n))
+            padHeading(row.label);
+    }
+}
+
+void buildRowValues(const PageJob &job, const StatusRecord &record, Page &page)
+{
+    const ValueSource values = {job.texts, job.characters, &record};
+    auto rowValue = [&page](int row) { return page.rows[row].value; };
 
     // Row 3: the default paper source names trays 1 to 4 as 2 to 5.
     if (record.defaultSource >= 2 && record.defaultSource <= 5) {
         const FormatArg tray = numberArg(record.defaultSource - 1);
         formatText(rowValue(3), kRowValueSize, "Tray %d", &tray, 1, job.characters);
-    } else {
-        rowValue(3)[0] = '\0';
     }
 
-    padHeading(job, 4);
     for (int tray = 1; tray <= 4; ++tray)
-        formatPaperValue(job, tray, rowValue(4 + tray));  // rows 5 to 8
-    padHeading(job, 9);
-    formatPaperValue(job, 5, rowValue(10));
-    padHeading(job, 11);
-    formatPaperValue(job, 11, rowValue(12));
-    formatPaperValue(job, 12, rowValue(13));
-    padHeading(job, 14);
+        formatPaperValue(values, tray, rowValue(4 + tray));  // rows 5 to 8
+    formatPaperValue(values, 5, rowValue(10));
+    formatPaperValue(values, 11, rowValue(12));
+    formatPaperValue(values, 12, rowValue(13));
     for (int selector = 0; selector < 4; ++selector)
-        formatTrayState(job, selector, rowValue(15 + selector));  // rows 15 to 18
+        formatTrayState(values, selector, rowValue(15 + selector));  // rows 15 to 18
     for (int selector = 4; selector < 8; ++selector)
-        formatTrayState(job, selector, rowValue(16 + selector));  // rows 20 to 23
-    formatOptionA(job, rowValue(24));
-    formatFlagState(job, 3, rowValue(25));
-    formatFlagState(job, 2, rowValue(26));
-    formatOptionB(job, rowValue(27));
+        formatTrayState(values, selector, rowValue(16 + selector));  // rows 20 to 23
+    formatOptionA(values, rowValue(24));
+    formatFlagState(values, 3, rowValue(25));
+    formatFlagState(values, 2, rowValue(26));
+    formatOptionB(values, rowValue(27));
 
     formatAddress(record.address1, rowValue(28));
     formatAddress(record.address2, rowValue(29));
     formatAddress(record.address3, rowValue(30));
 
-    formatNetValue(job, 1, rowValue(31));  // sets networkShown for this page
-    formatNetValue(job, 2, rowValue(32));
+    formatNetValue(values, 1, rowValue(31));
+    formatNetValue(values, 2, rowValue(32));
 
     copyText(rowValue(33), kRowValueSize, record.netIdText, sizeof record.netIdText,
              job.characters);
@@ -102,6 +118,39 @@ bool buildPageContent(PageJob &job)
              job.characters);
     copyText(rowValue(37), kRowValueSize, record.row37Text, sizeof record.row37Text,
              job.characters);
-    formatCapacity(job, rowValue(38));
-    return true;
+    formatCapacity(values, rowValue(38));
+}
+
+// The listed files: number, name and kind text of each.
+void buildFileList(const PageJob &job, const StatusRecord &record, Page &page)
+{
+    const ValueSource values = {job.texts, job.characters, &record};
+    page.fileCount = listedFileCount(record);
+    for (int i = 0; i < page.fileCount; ++i) {
+        const FileEntry &entry = record.files[i];
+        PageFile &file = page.files[i];
+        const FormatArg n = numberArg(i + 1);
+        formatText(file.number, sizeof file.number, "%02d", &n, 1, job.characters);
+        const FormatArg text = textArg(entry.name);
+        formatText(file.name, sizeof file.name, "%s", &text, 1, job.characters);
+        formatFileKind(values, entry.kind, file.kind, sizeof file.kind);
+    }
+}
+
+}  // namespace
+
+void buildPage(const PageJob &job, Page &page)
+{
+    page = Page();
+    const StatusRecord *record = job.statusRecord();
+    if (record == nullptr)
+        return;
+
+    buildPageTexts(job, *record, page.texts);
+    page.networkShown = (record->netFlags & 0x80) ? 1 : 0;
+    buildRows(job, page);
+    buildRowValues(job, *record, page);
+    buildFileList(job, *record, page);
+    if (page.networkShown == 0)
+        loadResourceString(job.texts, IDS_NETWORK_NOTICE, page.networkNotice);
 }

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "content/page_job.h"
 #include "content/resource_text.h"
 #include "content/status_record.h"
 #include "content/text_format.h"
@@ -11,28 +10,29 @@
 
 namespace {
 
-void putWord(const PageJob &job, unsigned id, char *out, size_t cap = kValueTextSize)
+void putWord(const ValueSource &source, unsigned id, char *out, size_t cap = kValueTextSize)
 {
     char word[kWordLimit];
-    loadResourceString(job.texts, id, word);
-    copyText(out, cap, word, sizeof word, job.characters);
+    loadResourceString(source.texts, id, word);
+    copyText(out, cap, word, sizeof word, source.characters);
 }
 
-void putFormat(const PageJob &job, unsigned id, int64_t number, char *out,
+void putFormat(const ValueSource &source, unsigned id, int64_t number, char *out,
                size_t cap = kValueTextSize)
 {
     char format[kWordLimit];
-    loadResourceString(job.texts, id, format);
+    loadResourceString(source.texts, id, format);
     const FormatArg arg = numberArg(number);
-    formatText(out, cap, format, &arg, 1, job.characters);
+    formatText(out, cap, format, &arg, 1, source.characters);
 }
 
-void putDimension(const PageJob &job, unsigned id, uint32_t whole, uint32_t fraction, char *out)
+void putDimension(const ValueSource &source, unsigned id, uint32_t whole, uint32_t fraction,
+                  char *out)
 {
     char format[kDimensionFormatLimit];
-    loadResourceString(job.texts, id, format);
+    loadResourceString(source.texts, id, format);
     const FormatArg args[2] = {numberArg(whole & 0xFFFFu), numberArg(fraction & 0xFFFFu)};
-    formatText(out, kValueTextSize, format, args, 2, job.characters);
+    formatText(out, kValueTextSize, format, args, 2, source.characters);
 }
 
 struct PaperWord {
@@ -59,141 +59,140 @@ unsigned paperWordFor(int number)
 
 namespace {
 
-void putPaperCode(const PageJob &job, uint8_t code, char *out)
+void putPaperCode(const ValueSource &source, uint8_t code, char *out)
 {
     if (code == 0) {
-        putWord(job, IDS_NONE, out);
+        putWord(source, IDS_NONE, out);
         return;
     }
     if (code == 255) {
-        putWord(job, IDS_PAPER_SPECIAL, out);
+        putWord(source, IDS_PAPER_SPECIAL, out);
         return;
     }
     char text[kWordLimit + kPaperSuffixLength] = "";
     const unsigned word = paperWordFor(code & 0x7F);
     if (word != 0)
-        loadResourceString(job.texts, word, text, kWordLimit);
+        loadResourceString(source.texts, word, text, kWordLimit);
     std::strcat(text, (code & 0x80) ? "(LE)" : "(SE)");
-    copyText(out, kValueTextSize, text, sizeof text, job.characters);
+    copyText(out, kValueTextSize, text, sizeof text, source.characters);
 }
 
-void putCustomDimension(const PageJob &job, uint32_t micrometres, char *out)
+void putCustomDimension(const ValueSource &source, uint32_t micrometres, char *out)
 {
-    if (job.statusRecord->flags & kFlagInches) {
+    if (source.record->flags & kFlagInches) {
         const uint64_t thousandths = static_cast<uint64_t>(micrometres) * 1000u / 25400u;
-        putDimension(job, IDS_INCH_FORMAT, static_cast<uint32_t>(thousandths / 1000u),
+        putDimension(source, IDS_INCH_FORMAT, static_cast<uint32_t>(thousandths / 1000u),
                      static_cast<uint32_t>(thousandths % 1000u / 10u), out);
     } else {
-        putDimension(job, IDS_MM_FORMAT, micrometres / 1000u, micrometres % 1000u / 100u, out);
+        putDimension(source, IDS_MM_FORMAT, micrometres / 1000u, micrometres % 1000u / 100u, out);
     }
 }
 
 }  // namespace
 
-void formatPaperValue(const PageJob &job, int selector, char *out)
+void formatPaperValue(const ValueSource &source, int selector, char *out)
 {
     out[0] = '\0';
-    const StatusRecord *record = job.statusRecord;
+    const StatusRecord *record = source.record;
     if (record == nullptr)
         return;
     if (selector >= 1 && selector <= 4)
-        putPaperCode(job, record->trayPaper[selector - 1], out);
+        putPaperCode(source, record->trayPaper[selector - 1], out);
     else if (selector == 5)
-        putPaperCode(job, record->auxSourcePaper, out);
+        putPaperCode(source, record->auxSourcePaper, out);
     else if (selector == 11)
-        putCustomDimension(job, record->customDimensionA, out);
+        putCustomDimension(source, record->customDimensionA, out);
     else if (selector == 12)
-        putCustomDimension(job, record->customDimensionB, out);
+        putCustomDimension(source, record->customDimensionB, out);
 }
 
-void formatTrayState(const PageJob &job, int selector, char *out)
+void formatTrayState(const ValueSource &source, int selector, char *out)
 {
     out[0] = '\0';
-    const StatusRecord *record = job.statusRecord;
+    const StatusRecord *record = source.record;
     if (record == nullptr || selector < 0 || selector > 7)
         return;
     const int tray = selector < 4 ? selector : selector - 4;  // 0 to 3
     if (record->trayPaper[tray] == 0) {
-        putWord(job, IDS_NONE, out);
+        putWord(source, IDS_NONE, out);
         return;
     }
     const uint8_t trayFlags = record->trayFlags;
     if (selector < 4) {
         // Rows 15 to 18: a set bit gives the "clear" word.
-        putWord(job, (trayFlags >> tray) & 1 ? IDS_STATE_CLEAR : IDS_STATE_SET, out);
+        putWord(source, (trayFlags >> tray) & 1 ? IDS_STATE_CLEAR : IDS_STATE_SET, out);
     } else if (!(record->flags & kFlagTrayStates)) {
-        putWord(job, IDS_STATE_CLEAR, out);
+        putWord(source, IDS_STATE_CLEAR, out);
     } else {
         // Rows 20 to 23: a set bit gives the "set" word.
-        putWord(job, (trayFlags >> (tray + 4)) & 1 ? IDS_STATE_SET : IDS_STATE_CLEAR, out);
+        putWord(source, (trayFlags >> (tray + 4)) & 1 ? IDS_STATE_SET : IDS_STATE_CLEAR, out);
     }
 }
 
-void formatFlagState(const PageJob &job, int bit, char *out)
+void formatFlagState(const ValueSource &source, int bit, char *out)
 {
     out[0] = '\0';
-    if (job.statusRecord == nullptr || bit < 0 || bit > 7)
+    if (source.record == nullptr || bit < 0 || bit > 7)
         return;
-    putWord(job, (job.statusRecord->flags >> bit) & 1 ? IDS_STATE_SET : IDS_STATE_CLEAR, out);
+    putWord(source, (source.record->flags >> bit) & 1 ? IDS_STATE_SET : IDS_STATE_CLEAR, out);
 }
 
-void formatOptionA(const PageJob &job, char *out)
+void formatOptionA(const ValueSource &source, char *out)
 {
     out[0] = '\0';
-    if (job.statusRecord == nullptr)
+    if (source.record == nullptr)
         return;
-    const uint8_t option = job.statusRecord->optionByteA;
+    const uint8_t option = source.record->optionByteA;
     if (!(option & 0x80)) {
-        putWord(job, IDS_STATE_CLEAR, out);
+        putWord(source, IDS_STATE_CLEAR, out);
         return;
     }
     static const int kNumbers[] = {0, 1, 5, 10, 15};
     const unsigned code = option & 0x7Fu;
-    putFormat(job, IDS_OPTION_A_FORMAT, code < 5 ? kNumbers[code] : 0, out);
+    putFormat(source, IDS_OPTION_A_FORMAT, code < 5 ? kNumbers[code] : 0, out);
 }
 
-void formatOptionB(const PageJob &job, char *out)
+void formatOptionB(const ValueSource &source, char *out)
 {
     out[0] = '\0';
-    if (job.statusRecord == nullptr)
+    if (source.record == nullptr)
         return;
     static const int kNumbers[] = {10, 15, 20, 25, 60};
-    const unsigned code = job.statusRecord->optionByteB;
-    putFormat(job, IDS_OPTION_B_FORMAT, code < 5 ? kNumbers[code] : 0, out);
+    const unsigned code = source.record->optionByteB;
+    putFormat(source, IDS_OPTION_B_FORMAT, code < 5 ? kNumbers[code] : 0, out);
 }
 
-void formatNetValue(PageJob &job, int selector, char *out)
+void formatNetValue(const ValueSource &source, int selector, char *out)
 {
     out[0] = '\0';
-    if (job.statusRecord == nullptr)
+    if (source.record == nullptr)
         return;
-    const uint8_t netFlags = job.statusRecord->netFlags;
+    const uint8_t netFlags = source.record->netFlags;
     if (selector == 1) {
-        job.networkShown = (netFlags & 0x80) ? 1 : 0;
-        putWord(job, job.networkShown ? IDS_NETWORK_ON : IDS_NETWORK_OFF, out);
+        putWord(source, (netFlags & 0x80) ? IDS_NETWORK_ON : IDS_NETWORK_OFF, out);
     } else if (selector == 2) {
         switch (netFlags & 0x03) {
-        case 0: putWord(job, IDS_SPEED_AUTO, out); break;
-        case 1: putFormat(job, IDS_SPEED_FORMAT, 100, out); break;
-        case 2: putFormat(job, IDS_SPEED_FORMAT, 10, out); break;
+        case 0: putWord(source, IDS_SPEED_AUTO, out); break;
+        case 1: putFormat(source, IDS_SPEED_FORMAT, 100, out); break;
+        case 2: putFormat(source, IDS_SPEED_FORMAT, 10, out); break;
         default: break;  // code 3: empty
         }
     }
 }
 
-void formatCapacity(const PageJob &job, char *out)
+void formatCapacity(const ValueSource &source, char *out)
 {
     out[0] = '\0';
-    if (job.statusRecord == nullptr)
+    if (source.record == nullptr)
         return;
-    const uint32_t bytes = job.statusRecord->capacityBytes;
+    const uint32_t bytes = source.record->capacityBytes;
     if (bytes == 0)
-        putWord(job, IDS_NONE, out);
+        putWord(source, IDS_NONE, out);
     else
-        putFormat(job, IDS_CAPACITY_FORMAT, bytes >> 20, out);
+        putFormat(source, IDS_CAPACITY_FORMAT, bytes >> 20, out);
 }
 
-void formatFileKind(const PageJob &job, int kind, char *out, size_t cap)
+void formatFileKind(const ValueSource &source, int kind, char *out, size_t cap)
 {
     if (out == nullptr || cap == 0)
         return;
@@ -201,13 +200,13 @@ void formatFileKind(const PageJob &job, int kind, char *out, size_t cap)
     if (cap > kValueTextSize)
         cap = kValueTextSize;
     switch (kind) {
-    case 0: putFormat(job, IDS_FILE_KIND_FORMAT_A, 84, out, cap); break;
-    case 1: putFormat(job, IDS_FILE_KIND_FORMAT_A, 85, out, cap); break;
-    case 2: putFormat(job, IDS_FILE_KIND_FORMAT_B, 91, out, cap); break;
-    case 3: putFormat(job, IDS_FILE_KIND_FORMAT_B, 92, out, cap); break;
+    case 0: putFormat(source, IDS_FILE_KIND_FORMAT_A, 84, out, cap); break;
+    case 1: putFormat(source, IDS_FILE_KIND_FORMAT_A, 85, out, cap); break;
+    case 2: putFormat(source, IDS_FILE_KIND_FORMAT_B, 91, out, cap); break;
+    case 3: putFormat(source, IDS_FILE_KIND_FORMAT_B, 92, out, cap); break;
     default:
         if (kind >= 4 && kind <= 12)
-            putWord(job, static_cast<unsigned>(IDS_FILE_KIND_4 + kind - 4), out, cap);
+            putWord(source, static_cast<unsigned>(IDS_FILE_KIND_4 + kind - 4), out, cap);
         break;
     }
 }

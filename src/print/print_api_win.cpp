@@ -69,11 +69,23 @@ BOOL WINAPI closePrinter(HANDLE printer)
 
 }  // namespace
 
+// Each call passes its arguments on to the system's function of that name.
 const PrintApi systemPrintApi = {
-    openPrinter, documentProperties, closePrinter, GlobalAlloc,
-    GlobalLock,  GlobalUnlock,       GlobalFree,   CreateDCA,
-    Escape,      StartDocA,          StartPage,    EndPage,
-    EndDoc,      DeleteDC,           MessageBoxA,  drawPrinterPageOnDevice,
+    nullptr,
+    [](void *, auto... a) { return openPrinter(a...); },
+    [](void *, auto... a) { return documentProperties(a...); },
+    [](void *, auto... a) { return closePrinter(a...); },
+    [](void *, auto... a) { return GlobalAlloc(a...); },
+    [](void *, auto... a) { return GlobalLock(a...); },
+    [](void *, auto... a) { return GlobalUnlock(a...); },
+    [](void *, auto... a) { return GlobalFree(a...); },
+    [](void *, auto... a) { return CreateDCA(a...); },
+    [](void *, auto... a) { return Escape(a...); },
+    [](void *, auto... a) { return StartDocA(a...); },
+    [](void *, auto... a) { return StartPage(a...); },
+    [](void *, auto... a) { return EndPage(a...); },
+    [](void *, auto... a) { return EndDoc(a...); },
+    [](void *, auto... a) { return DeleteDC(a...); },
+    [](void *, auto... a) { return MessageBoxA(a...); },
+    [](void *, HDC dc, const Page &page) { drawPrinterPageOnDevice(dc, page); },
 };
-
-PrintApi printApi = systemPrintApi;

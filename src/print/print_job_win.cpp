@@ -7,10 +7,12 @@
 #include "content/resource_text.h"
 #include "content/text_format.h"
 #include "print/device_names.h"
-#include "print/dialog_setup_win.h"
+#include "dialogs/dialogs_win.h"
 #include "print/message_pump_win.h"
 #include "print/print_api_win.h"
+#include "win32/owner_win.h"
 #include "resource_ids.h"
+#include "rendezvous/reg_key_win.h"
 
 enum {
     kNameSize = 144,
@@ -19,84 +21,13 @@ enum {
 
 namespace {
 
-// Owners of what the job takes from the spooler and the system, released
-// through the same table of calls that took them.
-class PrinterHandle {
-public:
-    ~PrinterHandle() { close(); }
-    bool open(char *name)
-    {
-        PRINTER_DEFAULTSA defaults = {nullptr, nullptr, PRINTER_ACCESS_USE};
-        if (!printApi.openPrinter(name, &handle_, &defaults))
-            handle_ = nullptr;
-        return handle_ != nullptr;
-    }
-    void close()
-    {
-        if (handle_ != nullptr)
-            printApi.closePrinter(handle_);
-        handle_ = nullptr;
-    }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_ = nullptr;
-};
-
-class SettingsMemory {
-public:
-    explicit SettingsMemory(SIZE_T bytes)
-        : memory_(printApi.globalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes))
-    {
-    }
-    ~SettingsMemory()
-    {
-        if (settings_ != nullptr)
-            printApi.globalUnlock(memory_);
-        if (memory_ != nullptr)
-            printApi.globalFree(memory_);
-    }
-    SettingsMemory(const SettingsMemory &) = delete;
-    SettingsMemory &operator=(const SettingsMemory &) = delete;
-
-    bool allocated() const { return memory_ != nullptr; }
-    DEVMODEA *lock()
-    {
-        settings_ = static_cast<DEVMODEA *>(printApi.globalLock(memory_));
-        return settings_;
-    }
-
-private:
-    HGLOBAL memory_;
-    DEVMODEA *settings_ = nullptr;
-};
-
-class PrinterDC {
-public:
-    PrinterDC(const char *name, const DEVMODEA *settings)
-        : dc_(printApi.createDC("WINSPOOL", name, nullptr, settings))
-    {
-    }
-    ~PrinterDC()
-    {
-        if (dc_ != nullptr)
-            printApi.deleteDC(dc_);
-    }
-    PrinterDC(const PrinterDC &) = delete;
-    PrinterDC &operator=(const PrinterDC &) = delete;
-
-    HDC get() const { return dc_; }
-
-private:
-    HDC dc_;
-};
-
 // Prints on a device context whose document information and settings are
 // ready: the driver escape, the document and its one page.
 void printDocument(HDC dc, const PageJob &job, const PrintSession &session)
 {
+    const PrintApi &api = session.api;
     static const char escapeInput[1] = {'1'};
-    printApi.escape(dc, kDriverEscape, sizeof escapeInput, escapeInput, nullptr);
+    api.escape(api.context, dc, kDriverEscape, sizeof escapeInput, escapeInput, nullptr);
 
     // cbSize is sizeof(DOCINFOA): 20 bytes in the 32-bit program, 40 in the
     // 64-bit one, as each system expects.
@@ -104,19 +35,19 @@ void printDocument(HDC dc, const PageJob &job, const PrintSession &session)
     DOCINFOA document = {};
     document.cbSize = sizeof(DOCINFOA);
     document.lpszDocName = "Configuration Page";
-    int started = printApi.startDoc(dc, &document);
+    int started = api.startDoc(api.context, dc, &document);
     if (started <= 0) {
-        reportPrintError(job.texts, started);
+        reportPrintError(api, job.texts, started);
         return;
     }
     if (session.printingDialog != nullptr)
         SetFocus(session.printingDialog);
-    printApi.startPage(dc);
+    api.startPage(api.context, dc);
     pumpOneMessage();
-    printApi.drawPage(dc, job);
+    api.drawPage(api.context, dc, job.page);
     pumpOneMessage();
-    printApi.endPage(dc);
-    printApi.endDoc(dc);
+    api.endPage(api.context, dc);
+    api.endDoc(api.context, dc);
 }
 
 // Checks that the settings read are this printer's, sets portrait and the
@@ -130,37 +61,50 @@ void printWithSettings(DEVMODEA *settings, const char *name, const char *compari
     settings->dmOrientation = DMORIENT_PORTRAIT;
     settings->dmPaperSize = job.metricPaper == 1 ? DMPAPER_A4 : DMPAPER_LETTER;
 
-    PrinterDC dc(name, settings);
-    if (dc.get() != nullptr)
+    const PrintApi &api = session.api;
+    Owner dc(api.createDC(api.context, "WINSPOOL", name, nullptr, settings),
+             [&api](HDC dc) { api.deleteDC(api.context, dc); });
+    if (dc)
         printDocument(dc.get(), job, session);
 }
 
-// Opens the printer, reads its settings into movable memory and prints.
+// Opens the printer, reads its settings into movable memory and prints. What
+// it takes is given back through the session's table of calls that took it: the
+// printer as soon as the settings are read, the settings' memory last.
 void printOnPrinter(char *name, const char *comparisonName, const PageJob &job,
                     const PrintSession &session)
 {
-    PrinterHandle printer;
-    if (!printer.open(name))
+    const PrintApi &api = session.api;
+    HANDLE opened = nullptr;
+    PRINTER_DEFAULTSA defaults = {nullptr, nullptr, PRINTER_ACCESS_USE};
+    if (!api.openPrinter(api.context, name, &opened, &defaults))
+        opened = nullptr;
+    Owner printer(opened, [&api](HANDLE printer) { api.closePrinter(api.context, printer); });
+    if (!printer)
         return;
 
-    LONG size = printApi.documentProperties(nullptr, printer.get(), name, nullptr, nullptr, 0);
+    LONG size =
+        api.documentProperties(api.context, nullptr, printer.get(), name, nullptr, nullptr, 0);
     if (size <= 0)
         return;
     // Never less than the public part, which is written below.
-    SettingsMemory memory(static_cast<SIZE_T>(size) < sizeof(DEVMODEA) ? sizeof(DEVMODEA)
-                                                                       : static_cast<SIZE_T>(size));
-    if (!memory.allocated())
+    const SIZE_T bytes =
+        static_cast<SIZE_T>(size) < sizeof(DEVMODEA) ? sizeof(DEVMODEA) : static_cast<SIZE_T>(size);
+    Owner memory(api.globalAlloc(api.context, GMEM_MOVEABLE | GMEM_ZEROINIT, bytes),
+                 [&api](HGLOBAL memory) { api.globalFree(api.context, memory); });
+    if (!memory)
         return;
-    DEVMODEA *settings = memory.lock();
-    if (settings == nullptr) {
-        printer.close();  // the printer goes before its memory
+    Owner settings(static_cast<DEVMODEA *>(api.globalLock(api.context, memory.get())),
+                   [&api, &memory](DEVMODEA *) { api.globalUnlock(api.context, memory.get()); });
+    if (!settings) {
+        printer.reset();  // the printer goes before its memory
         return;
     }
-    LONG read =
-        printApi.documentProperties(nullptr, printer.get(), name, settings, nullptr, DM_OUT_BUFFER);
-    printer.close();
+    LONG read = api.documentProperties(api.context, nullptr, printer.get(), name, settings.get(),
+                                       nullptr, DM_OUT_BUFFER);
+    printer.reset();
     if (read == IDOK)
-        printWithSettings(settings, name, comparisonName, job, session);
+        printWithSettings(settings.get(), name, comparisonName, job, session);
 }
 
 }  // namespace
@@ -173,7 +117,7 @@ void runPrintJob(const PageJob &job, PrintSession &session)
     EnableMenuItem(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
 }
 
-void reportPrintError(const TextSource *texts, int startResult)
+void reportPrintError(const PrintApi &api, const TextSource *texts, int startResult)
 {
     UINT textId;
     if (startResult == SP_OUTOFDISK)
@@ -186,16 +130,17 @@ void reportPrintError(const TextSource *texts, int startResult)
     char text[kErrorTextLimit];
     loadResourceString(texts, IDS_PRINT_ERROR_CAPTION, caption);
     loadResourceString(texts, textId, text);
-    printApi.messageBox(nullptr, text, caption, MB_OK | MB_SYSTEMMODAL | MB_ICONWARNING);
+    api.messageBox(api.context, nullptr, text, caption, MB_OK | MB_SYSTEMMODAL | MB_ICONWARNING);
 }
 
 void printPage(const PageJob &job, PrintSession &session)
 {
-    const DialogSetup confirm = {DialogSetup::nearRightEdge, session.screenWidth,
-                                 session.screenHeight,       job.texts,
-                                 IDS_CONFIRM_TEXT,           kDialogTextLimit};
-    INT_PTR answer = DialogBoxParamA(session.module, MAKEINTRESOURCEA(IDD_CONFIRM), session.owner,
-                                     confirmDialogProc, reinterpret_cast<LPARAM>(&confirm));
+    const ConfirmSetup confirm = {{DialogSetup::nearRightEdge, session.screenWidth,
+                                   session.screenHeight, job.texts, IDS_CONFIRM_TEXT,
+                                   kDialogTextLimit},
+                                  session.rendezvous != nullptr ? withdrawRendezvous : nullptr,
+                                  session.rendezvous};
+    INT_PTR answer = askToPrint(session.module, session.owner, confirm);
     // 0 is the user's no. A dialog that cannot be shown at all (-1) does not
     // stop the job.
     if (answer == 0)
@@ -204,9 +149,7 @@ void printPage(const PageJob &job, PrintSession &session)
     const DialogSetup printing = {DialogSetup::centred, session.screenWidth,
                                   session.screenHeight, job.texts,
                                   IDS_PRINTING_TEXT,    kDialogTextLimit};
-    session.printingDialog =
-        CreateDialogParamA(session.module, MAKEINTRESOURCEA(IDD_PRINTING), session.owner,
-                           printingDialogProc, reinterpret_cast<LPARAM>(&printing));
+    session.printingDialog = createPrintingDialog(session.module, session.owner, printing);
     SetErrorMode(0);
 
     char name[kNameSize];

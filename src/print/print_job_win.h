@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "print/print_api_win.h"
+
+class Rendezvous;
 class TextSource;
 struct PageJob;
 
@@ -16,6 +19,10 @@ struct PrintSession {
     HMODULE module = nullptr;  // the resource module, whose dialog templates are shown
     int16_t screenWidth = 0, screenHeight = 0;  // where the dialogs are placed
     HWND printingDialog = nullptr;              // the modeless printing dialog while a page prints
+    PrintApi api = systemPrintApi;              // the calls the job prints through
+    // The job's rendezvous, withdrawn once the print question is answered
+    // either way: the sender has been served.
+    Rendezvous *rendezvous = nullptr;
 };
 
 // Greys the owner's Close command, runs printPage, enables Close again.
@@ -27,11 +34,6 @@ void runPrintJob(const PageJob &job, PrintSession &session);
 // released before it returns.
 void printPage(const PageJob &job, PrintSession &session);
 
-// The message box for a start-of-document result of SP_OUTOFDISK or
-// SP_OUTOFMEMORY; any other result shows nothing.
-void reportPrintError(const TextSource *texts, int startResult);
-
-// Dialog handlers of the confirm dialog (modal) and the printing dialog. Each
-// is created with its DialogSetup as the creation parameter.
-INT_PTR CALLBACK confirmDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-INT_PTR CALLBACK printingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The message box, through `api`, for a start-of-document result of
+// SP_OUTOFDISK or SP_OUTOFMEMORY; any other result shows nothing.
+void reportPrintError(const PrintApi &api, const TextSource *texts, int startResult);

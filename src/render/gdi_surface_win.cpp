@@ -103,14 +103,14 @@ void GdiSurface::setMapMode(int mode)
     SetMapMode(dc_, mode);
 }
 
-void drawPrinterPageOnDevice(HDC dc, const PageJob &job)
+void drawPrinterPageOnDevice(HDC dc, const Page &page)
 {
     GdiSurface surface(dc);
-    drawPrinterPage(surface, job);
+    drawPrinterPage(surface, page);
 }
 
-void drawScreenPageOnDevice(HDC dc, const PageJob &job, const PreviewWindow &preview)
+void drawScreenPageOnDevice(HDC dc, const Page &page, const PreviewWindow &preview)
 {
     GdiSurface surface(dc);
-    drawScreenPage(surface, job, preview);
+    drawScreenPage(surface, page, preview);
 }

@@ -26,11 +26,11 @@ private:
     HDC dc_;
 };
 
-struct PageJob;
+struct Page;
 struct PreviewWindow;
 
 // Draws the whole page on a printer's device context, scaled to its page.
-void drawPrinterPageOnDevice(HDC dc, const PageJob &job);
+void drawPrinterPageOnDevice(HDC dc, const Page &page);
 
 // Draws the preview on a device context of the preview window.
-void drawScreenPageOnDevice(HDC dc, const PageJob &job, const PreviewWindow &preview);
+void drawScreenPageOnDevice(HDC dc, const Page &page, const PreviewWindow &preview);

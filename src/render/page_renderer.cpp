@@ -3,27 +3,16 @@
 #include <cmath>
 #include <cstring>
 
-#include "content/layout_table.h"
-#include "content/module_rules.h"
-#include "content/page_content.h"
-#include "content/page_job.h"
-#include "content/resource_text.h"
-#include "content/status_record.h"
-#include "content/text_format.h"
-#include "content/value_format.h"
-#include "resource_ids.h"
+#include "content/page.h"
 
 namespace {
 
 const char kPageFace[] = "Arial";
 
 enum {
-    kFileKindTextSize = 64,
     kFileListTop = 362,
     kFileListStep = 7,
     kFileHeaderY = 355,
-    kFirstDrawnRow = 3,
-    kLastDrawnRow = 54,
     kValueColumnSplit = 300,
 };
 
@@ -88,30 +77,19 @@ void drawBorder(PagePen &pen)
     pen.lineTo(20, 30);
 }
 
-void drawFileList(PagePen &pen, const PageJob &job, const StatusRecord &record)
+void drawFileList(PagePen &pen, const Page &page)
 {
-    const int count = listedFileCount(record);
-    for (int i = 0; i < count; ++i) {
-        const FileEntry &entry = record.files[i];
+    for (int i = 0; i < page.fileCount; ++i) {
+        const PageFile &file = page.files[i];
         const int y = kFileListTop + kFileListStep * i;
         if (i == 0) {
             pen.text(80, kFileHeaderY, "ID");
             pen.text(180, kFileHeaderY, "File Name");
             pen.text(420, kFileHeaderY, "Contents");
         }
-        char number[8];
-        const FormatArg n = numberArg(i + 1);
-        formatText(number, sizeof number, "%02d", &n, 1, job.characters);
-        pen.text(80, y, number);
-
-        char name[sizeof entry.name];
-        const FormatArg text = textArg(entry.name);
-        formatText(name, sizeof name, "%s", &text, 1, job.characters);
-        pen.text(180, y, name);
-
-        char kind[kFileKindTextSize];
-        formatFileKind(job, entry.kind, kind, sizeof kind);
-        pen.text(420, y, kind);
+        pen.text(80, y, file.number);
+        pen.text(180, y, file.name);
+        pen.text(420, y, file.kind);
     }
 }
 
@@ -124,22 +102,23 @@ unsigned textAlignFor(int32_t align)
     return kAlignLeft;
 }
 
-void drawRows(PageSurface &surface, PagePen &pen, const PageJob &job)
+// The shown rows in their order: the label at its place, the value in the
+// column its place chooses.
+void drawRows(PageSurface &surface, PagePen &pen, const Page &page)
 {
-    for (int n = kFirstDrawnRow; n <= kLastDrawnRow; ++n) {
-        if (!isRowVisible(job, n))
+    for (const PageRow &row : page.rows) {
+        if (row.shown != 1)
             continue;
-        const LayoutRow &row = job.layoutTable.rows[n];
         surface.setTextAlign(textAlignFor(row.align));
         pen.text(row.x, row.y, row.label);
         pen.text(row.x <= kValueColumnSplit ? 180 : 420, row.y, row.value);
     }
 }
 
-void drawPageWith(PageSurface &surface, const PageJob &job, const PageScale &scale,
+void drawPageWith(PageSurface &surface, const Page &page, const PageScale &scale,
                   const PageFonts &fonts)
 {
-    const PageTexts &texts = job.pageTexts;
+    const PageTexts &texts = page.texts;
     PagePen pen(surface, scale);
     drawBorder(pen);
 
@@ -170,16 +149,12 @@ void drawPageWith(PageSurface &surface, const PageJob &job, const PageScale &sca
     PageFont font(surface, fonts.bodyFace, fonts.bodyHeight, fonts.bodyWidth, fonts.bodyWeight);
     surface.setTextColor(0);
     surface.setBkMode(kBkTransparent);
-    if (job.statusRecord != nullptr)
-        drawFileList(pen, job, *job.statusRecord);
+    drawFileList(pen, page);
     surface.setMapMode(kMapText);
     pen.text(80, 254, "Duplex");
-    if (job.networkShown == 0) {
-        char notice[kNoticeLimit];
-        loadResourceString(job.texts, IDS_NETWORK_NOTICE, notice);
-        pen.text(340, 142, notice);
-    }
-    drawRows(surface, pen, job);
+    if (page.networkShown == 0)
+        pen.text(340, 142, page.networkNotice);
+    drawRows(surface, pen, page);
 }
 
 // The first entry of the group for the screen width.
@@ -261,7 +236,7 @@ PageFont::~PageFont()
     surface_.deleteObject(font_);
 }
 
-void drawScreenPage(PageSurface &surface, const PageJob &job, const PreviewWindow &preview)
+void drawScreenPage(PageSurface &surface, const Page &page, const PreviewWindow &preview)
 {
     surface.fillClientWhite(preview.window);
     const PageScale scale = pageScale(preview.windowWidth, preview.windowHeight);
@@ -277,10 +252,10 @@ void drawScreenPage(PageSurface &surface, const PageJob &job, const PreviewWindo
         body->charWidth,
         body->weight,
     };
-    drawPageWith(surface, job, scale, fonts);
+    drawPageWith(surface, page, scale, fonts);
 }
 
-void drawPrinterPage(PageSurface &surface, const PageJob &job)
+void drawPrinterPage(PageSurface &surface, const Page &page)
 {
     const int width = surface.deviceCaps(kHorzRes);
     const int height = surface.deviceCaps(kVertRes);
@@ -289,14 +264,13 @@ void drawPrinterPage(PageSurface &surface, const PageJob &job)
     const PageFonts fonts = {
         0, 0, 0, kPageFace, fontUnits(scaleGridY(scale, 6)), fontUnits(scaleGridX(scale, 4)), 400,
     };
-    drawPageWith(surface, job, scale, fonts);
+    drawPageWith(surface, page, scale, fonts);
 }
 
-void drawPage(PageSurface &surface, const PageJob &job, const PreviewWindow &preview,
-              int forPrinter)
+void drawPage(PageSurface &surface, const Page &page, const PreviewWindow &preview, int forPrinter)
 {
     if (forPrinter == 1)
-        drawPrinterPage(surface, job);
+        drawPrinterPage(surface, page);
     else
-        drawScreenPage(surface, job, preview);
+        drawScreenPage(surface, page, preview);
 }

@@ -1,12 +1,14 @@
-// The page renderer: draws the whole configuration page, scaled from the
-// 640 x 480 page grid, on the preview window or on a printer page.
+// The page renderer: draws the page that content built, scaled from the
+// 640 x 480 page grid, on the preview window or on a printer page. It places
+// the page's texts and chooses their fonts; every text it draws but four
+// fixed words comes from the page.
 #pragma once
 
 #include <cstdint>
 
 #include "render/page_surface.h"
 
-struct PageJob;
+struct Page;
 
 // Grid-to-surface factors. A grid value maps to trunc(value * factor), held
 // as a 16-bit signed number (a product beyond that range is held at its
@@ -72,7 +74,6 @@ struct PreviewWindow {
 
 // forPrinter 1 draws the printer page, any other value the preview in
 // `preview`.
-void drawPage(PageSurface &surface, const PageJob &job, const PreviewWindow &preview,
-              int forPrinter);
-void drawScreenPage(PageSurface &surface, const PageJob &job, const PreviewWindow &preview);
-void drawPrinterPage(PageSurface &surface, const PageJob &job);
+void drawPage(PageSurface &surface, const Page &page, const PreviewWindow &preview, int forPrinter);
+void drawScreenPage(PageSurface &surface, const Page &page, const PreviewWindow &preview);
+void drawPrinterPage(PageSurface &surface, const Page &page);

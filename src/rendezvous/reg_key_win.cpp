@@ -1,7 +1,5 @@
 #include "rendezvous/reg_key_win.h"
 
-RegKey regKey;
-
 RegKey::RegKey() : hkey(nullptr), lastError(0), valueSize(0) {}
 
 RegKey::~RegKey()
@@ -65,10 +63,21 @@ int32_t RegKey::deleteKey(HKEY parent, const char *subkey)
     return RegDeleteKeyA(parent, subkey) == ERROR_SUCCESS ? 1 : 0;
 }
 
-void publishWindow(HWND window)
+void Rendezvous::publish(HWND window)
 {
     RegKey::createKey(HKEY_CURRENT_USER, kRendezvousKeyPath, nullptr);
-    regKey.open(HKEY_CURRENT_USER, kRendezvousKeyPath);
+    key_.open(HKEY_CURRENT_USER, kRendezvousKeyPath);
     // Window handles are 32-bit significant in 64-bit processes too.
-    regKey.setDword(kRendezvousValueName, static_cast<DWORD>(reinterpret_cast<UINT_PTR>(window)));
+    key_.setDword(kRendezvousValueName, static_cast<DWORD>(reinterpret_cast<UINT_PTR>(window)));
+}
+
+void Rendezvous::withdraw()
+{
+    key_.close();
+    RegKey::deleteKey(HKEY_CURRENT_USER, kRendezvousKeyPath);
+}
+
+void withdrawRendezvous(void *rendezvous)
+{
+    static_cast<Rendezvous *>(rendezvous)->withdraw();
 }

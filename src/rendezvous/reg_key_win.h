@@ -33,10 +33,21 @@ struct RegKey {
     static int32_t deleteKey(HKEY parent, const char *subkey);
 };
 
-// The program's one key object; it holds the rendezvous key from the main
-// window's creation until the print question is answered or the program ends.
-extern RegKey regKey;
+// The rendezvous of one run: it holds the rendezvous key from the main
+// window's creation until the print question is answered or the run ends.
+class Rendezvous {
+public:
+    // Writes `window` as the rendezvous value, leaving the key open. Failures
+    // are silent.
+    void publish(HWND window);
+    // Ends the rendezvous: closes the key and deletes it with its value.
+    void withdraw();
+    // The key held while the rendezvous stands.
+    const RegKey &key() const { return key_; }
 
-// Writes `window` as the rendezvous value, leaving the key open in regKey.
-// Failures are silent.
-void publishWindow(HWND window);
+private:
+    RegKey key_;
+};
+
+// Withdraws the Rendezvous at `rendezvous`: the form a dialog's answer calls.
+void withdrawRendezvous(void *rendezvous);

@@ -5,21 +5,13 @@
 #include "content/page_content.h"
 #include "content/page_job.h"
 #include "content/status_record.h"
-#include "print/dialog_setup_win.h"
+#include "dialogs/dialogs_win.h"
 #include "print/print_job_win.h"
 #include "render/gdi_surface_win.h"
 #include "resource_ids.h"
-#include "shell/main_window_win.h"
-#include "shell/scoped_win.h"
+#include "shell/main_window_state_win.h"
+#include "win32/owner_win.h"
 #include "shell/step_marks_win.h"
-
-INT_PTR CALLBACK waitDialogProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)
-{
-    if (message != WM_INITDIALOG)
-        return 0;
-    setUpDialog(dialog, dialogSetupOf(lParam));
-    return 1;
-}
 
 // Takes the record from the copy-data structure into the job. False, with
 // nothing changed, when there is no complete record in it. The decoded copy
@@ -33,7 +25,6 @@ static bool takeRecord(PageJob &job, LPARAM copyData)
     if (!decodeStatusRecord(copy->lpData, copy->cbData, &record))
         return false;
     job.record = record;
-    job.statusRecord = &job.record;
     return true;
 }
 
@@ -53,20 +44,19 @@ LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
     const DialogSetup wait = {DialogSetup::centred, state.screenWidth,
                               state.screenHeight,   job.texts,
                               IDS_WAIT_TEXT,        kWaitTextLimit};
-    HWND waitDialog = CreateDialogParamA(state.module, MAKEINTRESOURCEA(IDD_WAIT), window,
-                                         waitDialogProc, reinterpret_cast<LPARAM>(&wait));
+    HWND waitDialog = createWaitDialog(state.module, window, wait);
     markStep("wait-dialog-created");
     EnableWindow(window, FALSE);
     loadLayoutTable(job);
     markStep("layout-loaded");
-    buildPageContent(job);
+    buildPage(job, job.page);
     markStep("content-built");
 
     // The first preview, drawn directly: paints are still white until pageReady.
     {
-        WindowDC dc(window);
-        if (dc.get() != nullptr)
-            drawScreenPageOnDevice(dc.get(), job, state.preview());
+        Owner dc(GetDC(window), [window](HDC dc) { ReleaseDC(window, dc); });
+        if (dc)
+            drawScreenPageOnDevice(dc.get(), job.page, state.preview());
     }
     markStep("preview-drawn");
 
@@ -81,6 +71,8 @@ LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
     session.module = state.module;
     session.screenWidth = state.screenWidth;
     session.screenHeight = state.screenHeight;
+    session.rendezvous = &state.rendezvous;
+    session.api = state.printApi;
     runPrintJob(job, session);
     markStep("print-job-returned");
 
@@ -94,5 +86,5 @@ LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
 void paintPreview(const MainWindowState &state, HDC dc)
 {
     if (state.job != nullptr)
-        drawScreenPageOnDevice(dc, *state.job, state.preview());
+        drawScreenPageOnDevice(dc, state.job->page, state.preview());
 }

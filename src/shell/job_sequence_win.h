@@ -16,8 +16,3 @@ LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData);
 
 // Draws the page preview on a device context of the main window.
 void paintPreview(const MainWindowState &state, HDC dc);
-
-// The wait dialog's handler: on the init message it places the dialog and sets
-// its caption and text from the DialogSetup it was created with; every other
-// message is left to the dialog manager.
-INT_PTR CALLBACK waitDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

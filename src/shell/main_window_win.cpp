@@ -3,13 +3,13 @@
 #include "content/module_rules.h"
 #include "content/page_job.h"
 #include "content/resource_text.h"
+#include "print/paper_locale_win.h"
 #include "rendezvous/reg_key_win.h"
 #include "resource_ids.h"
 #include "shell/job_sequence_win.h"
-#include "shell/paper_region.h"
-#include "shell/scoped_win.h"
+#include "win32/owner_win.h"
 #include "shell/step_marks_win.h"
-#include "shell/window_geometry.h"
+#include "window_size/window_geometry.h"
 
 ATOM registerMainWindowClass(HINSTANCE instance, HMODULE resourceModule)
 {
@@ -88,7 +88,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
     switch (message) {
     case WM_CREATE:
-        publishWindow(window);
+        state->rendezvous.publish(window);
         markStep("window-published");
         if (state->job != nullptr)
             state->job->metricPaper = isMetricLocale();
@@ -97,7 +97,8 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_PAINT: {
         if (state->pageReady == 0 || state->job == nullptr)
             return DefWindowProcA(window, message, wParam, lParam);
-        PaintDC dc(window);
+        PAINTSTRUCT paint;
+        Owner dc(BeginPaint(window, &paint), [window, &paint](HDC) { EndPaint(window, &paint); });
         paintPreview(*state, dc.get());
         return 0;
     }
@@ -114,21 +115,4 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_COPYDATA: return handleStatusRecord(*state, lParam);
     default: return DefWindowProcA(window, message, wParam, lParam);
     }
-}
-
-int32_t isMetricLocale()
-{
-    const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ICOUNTRY, nullptr, 0);
-    if (length == 0)
-        return 0;
-    GlobalBuffer wideBuffer(length * sizeof(WCHAR));
-    GlobalBuffer textBuffer(length);
-    WCHAR *wideText = wideBuffer.as<WCHAR>();
-    char *text = textBuffer.as<char>();
-    if (wideText == nullptr || text == nullptr ||
-        GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ICOUNTRY, wideText, length) < 1)
-        return 0;
-    WideCharToMultiByte(CP_ACP, 0, wideText, -1, text, length, nullptr, nullptr);
-    text[length - 1] = '\0';
-    return paperRegionForCountryText(text);
 }

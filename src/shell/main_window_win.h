@@ -1,4 +1,4 @@
-// The main window: its class, its creation, its handler and its own state.
+// The main window: its class, its creation and its handler.
 #pragma once
 
 #include <windows.h>
@@ -6,32 +6,7 @@
 #include <cstdint>
 
 #include "rendezvous/rendezvous_names.h"
-#include "render/page_renderer.h"
-
-struct PageJob;
-
-// What the main window keeps for itself. Geometry values are 16-bit signed,
-// as the system reports them cut to 16 bits; window sizes are outer sizes,
-// frame included.
-struct MainWindowState {
-    PageJob *job = nullptr;    // the run's job: its paper choice is set on creation
-    HMODULE module = nullptr;  // the resource module: icon, dialogs
-    HWND window = nullptr;
-
-    int16_t screenWidth = 0, screenHeight = 0;
-    int16_t windowWidth = 0, windowHeight = 0;
-    int16_t initialWindowWidth = 0, initialWindowHeight = 0;
-    int16_t minWindowWidth = 0, minWindowHeight = 0;
-
-    int32_t pageReady = 0;   // 1 once the preview can be painted
-    int32_t jobStarted = 0;  // 1 from the moment a record is accepted
-
-    // The preview's view of the window.
-    PreviewWindow preview() const
-    {
-        return PreviewWindow{window, screenWidth, windowWidth, windowHeight, initialWindowWidth};
-    }
-};
+#include "shell/main_window_state_win.h"
 
 // Registers the main window class for `instance`, with the icon of the
 // resource module. Returns the class atom, or 0.
@@ -43,7 +18,3 @@ ATOM registerMainWindowClass(HINSTANCE instance, HMODULE resourceModule);
 int32_t createMainWindow(HINSTANCE instance, int showCommand, MainWindowState &state);
 
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// 1 when the user's country takes A4 paper, 0 for Letter or when the country
-// cannot be read.
-int32_t isMetricLocale();

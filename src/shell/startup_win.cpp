@@ -1,10 +1,10 @@
 #include "shell/startup_win.h"
 
 #include "content/page_job.h"
-#include "shell/command_line.h"
+#include "startup/command_line.h"
 #include "shell/main_window_win.h"
 #include "shell/module_texts_win.h"
-#include "shell/scoped_win.h"
+#include "win32/owner_win.h"
 #include "shell/step_marks_win.h"
 #include "shell/system_characters_win.h"
 
@@ -23,7 +23,7 @@ int runUtility(HINSTANCE instance, const char *commandLine, int showCommand)
     char buffer[kCommandBufferSize];
     splitCommandLine(commandLine, buffer, job.printerName, &job.modelVariant, job.characters);
 
-    ScopedModule module(loadResourceModule(buffer));
+    Owner module(loadResourceModule(buffer), FreeLibrary);
     if (module.get() == nullptr) {
         MessageBoxA(nullptr, "Load resource error!", "Configuration Page Error", MB_OK);
         return 0;

@@ -52,7 +52,6 @@ protected:
         SCOPED_TRACE(testing::Message() << "row " << n);
         EXPECT_EQ(numbersOf(job.layoutTable.rows[n]), fullNumbers(n));
         EXPECT_EQ(job.layoutTable.rows[n].label, labelText(n));
-        EXPECT_STREQ(job.layoutTable.rows[n].value, "");
     }
 
     // Row indices that hold anything at all.
@@ -257,7 +256,7 @@ TEST_F(LayoutTest, EachLoadStartsFromAnEmptyTable)
 {
     fullLayout();
     loadLayoutTable(job);
-    std::strcpy(job.layoutTable.rows[5].value, "old value");
+    job.layoutTable.rows[5].param8 = 77;
     job.layoutTable.rows[50].shown = 1;
     std::strcpy(job.layoutTable.rows[50].label, "old label");
 
@@ -283,7 +282,7 @@ TEST_F(LayoutTest, VisibilityFollowsRowNetworkAndModelVariant)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "variant " << c.variant << " network " << c.network);
         job.modelVariant = c.variant;
-        job.networkShown = c.network;
+        job.page.networkShown = c.network;
         for (int n = 0; n < kLayoutRowCount; ++n)
             job.layoutTable.rows[n].shown = n % 2 ? 1 : -1;
         for (int n = 0; n < kLayoutRowCount; ++n)

@@ -29,24 +29,28 @@ protected:
         strings[IDS_OPTION_A_FORMAT] = "A%d";
         strings[IDS_MM_FORMAT] = "%u|%u mm";
         strings[IDS_INCH_FORMAT] = "%u|%u in";
-        job.statusRecord = &record;
+        given = &record;
     }
+
+    // The texts of the job and the record under test, when one is given.
+    ValueSource source() const { return {job.texts, job.characters, given}; }
 
     std::string paper(int selector)
     {
         char out[kValueTextSize];
-        formatPaperValue(job, selector, out);
+        formatPaperValue(source(), selector, out);
         return out;
     }
 
     std::string trayState(int selector)
     {
         char out[kValueTextSize];
-        formatTrayState(job, selector, out);
+        formatTrayState(source(), selector, out);
         return out;
     }
 
     StatusRecord record{};
+    const StatusRecord *given = nullptr;
 };
 
 TEST_F(ValueFormatTest, PaperCodesGiveTheirWordAndSuffix)
@@ -182,9 +186,9 @@ TEST_F(ValueFormatTest, FlagAndOptionTexts)
 {
     char out[kValueTextSize];
     record.flags = kFlagSettingRow25;
-    formatFlagState(job, 3, out);
+    formatFlagState(source(), 3, out);
     EXPECT_STREQ(out, "w6506");
-    formatFlagState(job, 2, out);
+    formatFlagState(source(), 2, out);
     EXPECT_STREQ(out, "w6507");
 
     struct Case {
@@ -196,40 +200,38 @@ TEST_F(ValueFormatTest, FlagAndOptionTexts)
                    {4, "B60"}, {5, "B0"},  {128, "B0"}, {255, "B0"}};
     for (const Case &c : optionA) {
         record.optionByteA = c.value;
-        formatOptionA(job, out);
+        formatOptionA(source(), out);
         EXPECT_STREQ(out, c.text) << int(c.value);
     }
     for (const Case &c : optionB) {
         record.optionByteB = c.value;
-        formatOptionB(job, out);
+        formatOptionB(source(), out);
         EXPECT_STREQ(out, c.text) << int(c.value);
     }
 }
 
-TEST_F(ValueFormatTest, NetworkWordSetsNetworkShownAndSpeedCodes)
+// Whether the page shows the network follows the same bit; the page content
+// tests check that.
+TEST_F(ValueFormatTest, NetworkWordAndSpeedCodes)
 {
     struct Case {
         uint8_t netFlags;
         const char *word;
-        int shown;
         const char *speed;
     } cases[] = {
-        {131, "w6530", 1, ""},
-        {1, "w6529", 0, "speed 100"},
-        {0x82, "w6530", 1, "speed 10"},
-        {0x7C, "w6529", 0, "w6528"},
+        {131, "w6530", ""},
+        {1, "w6529", "speed 100"},
+        {0x82, "w6530", "speed 10"},
+        {0x7C, "w6529", "w6528"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.netFlags));
         record.netFlags = c.netFlags;
-        job.networkShown = 1 - c.shown;
         char out[kValueTextSize];
-        formatNetValue(job, 2, out);
+        formatNetValue(source(), 2, out);
         EXPECT_STREQ(out, c.speed);
-        EXPECT_EQ(job.networkShown, 1 - c.shown) << "only selector 1 sets it";
-        formatNetValue(job, 1, out);
+        formatNetValue(source(), 1, out);
         EXPECT_STREQ(out, c.word);
-        EXPECT_EQ(job.networkShown, c.shown);
     }
 }
 
@@ -244,7 +246,7 @@ TEST_F(ValueFormatTest, CapacityInWholeUnits)
     for (const Case &c : cases) {
         record.capacityBytes = c.bytes;
         char out[kValueTextSize];
-        formatCapacity(job, out);
+        formatCapacity(source(), out);
         EXPECT_STREQ(out, c.text) << c.bytes;
     }
 }
@@ -253,19 +255,19 @@ TEST_F(ValueFormatTest, FileKinds)
 {
     const char *texts[13] = {"a84",   "a85",   "b91",   "b92",   "w6516", "w6517", "w6518",
                              "w6519", "w6520", "w6521", "w6522", "w6523", "w6524"};
-    job.statusRecord = nullptr;  // needs nothing of the record
+    given = nullptr;  // needs nothing of the record
     for (int kind = 0; kind <= 12; ++kind) {
         char out[64];
-        formatFileKind(job, kind, out, sizeof out);
+        formatFileKind(source(), kind, out, sizeof out);
         EXPECT_STREQ(out, texts[kind]) << kind;
     }
     char out[64] = "#";
-    formatFileKind(job, 13, out, sizeof out);
+    formatFileKind(source(), 13, out, sizeof out);
     EXPECT_STREQ(out, "");
     char small[4];
-    formatFileKind(job, 3, small, sizeof small);
+    formatFileKind(source(), 3, small, sizeof small);
     EXPECT_STREQ(small, "b92");
-    formatFileKind(job, 12, small, sizeof small);
+    formatFileKind(source(), 12, small, sizeof small);
     EXPECT_STREQ(small, "w65");
 }
 
@@ -291,9 +293,9 @@ TEST_F(ValueFormatTest, OverlongTextsAreCutToTheirLimits)
     EXPECT_EQ(paper(11), "8.26 inches");
 
     char out[kValueTextSize];
-    formatCapacity(job, out);
+    formatCapacity(source(), out);
     EXPECT_STREQ(out, "") << "a format asking for two numbers gets one";
-    formatOptionB(job, out);
+    formatOptionB(source(), out);
     EXPECT_EQ(std::string(out), "60" + std::string(29, ' '));
 }
 
@@ -309,29 +311,27 @@ TEST_F(ValueFormatTest, MissingStringsGiveEmptyTextsAndSuffixesAlone)
     EXPECT_EQ(paper(11), "");
     EXPECT_EQ(trayState(0), "");
     char out[kValueTextSize];
-    formatCapacity(job, out);
+    formatCapacity(source(), out);
     EXPECT_STREQ(out, "");
-    formatOptionA(job, out);
+    formatOptionA(source(), out);
     EXPECT_STREQ(out, "");
 }
 
 TEST_F(ValueFormatTest, WithoutARecordEveryTextIsEmpty)
 {
-    job.statusRecord = nullptr;
-    job.networkShown = 1;
+    given = nullptr;
     char out[kValueTextSize];
     EXPECT_EQ(paper(1), "");
     EXPECT_EQ(trayState(0), "");
-    formatFlagState(job, 3, out);
+    formatFlagState(source(), 3, out);
     EXPECT_STREQ(out, "");
-    formatOptionA(job, out);
+    formatOptionA(source(), out);
     EXPECT_STREQ(out, "");
-    formatOptionB(job, out);
+    formatOptionB(source(), out);
     EXPECT_STREQ(out, "");
-    formatNetValue(job, 1, out);
+    formatNetValue(source(), 1, out);
     EXPECT_STREQ(out, "");
-    EXPECT_EQ(job.networkShown, 1);
-    formatCapacity(job, out);
+    formatCapacity(source(), out);
     EXPECT_STREQ(out, "");
 }
 

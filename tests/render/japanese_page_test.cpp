@@ -31,17 +31,17 @@ TEST_F(JapanesePageTest, PageTextsAreCutBetweenCharacters)
     };
     const Case cases[] = {
         // 12 bytes into 11: the last character would lose its second byte.
-        {job.pageTexts.infoText4, 12, IDS_INFO4, "ネットワーク", "ネットワー"},
-        {job.pageTexts.infoText2, 12, IDS_INFO2, "ab情報情報情報", "ab情報情報"},
-        {job.pageTexts.infoText3, 20, IDS_INFO3, "給紙トレイ給紙トレイ", "給紙トレイ給紙トレ"},
+        {job.page.texts.infoText4, 12, IDS_INFO4, "ネットワーク", "ネットワー"},
+        {job.page.texts.infoText2, 12, IDS_INFO2, "ab情報情報情報", "ab情報情報"},
+        {job.page.texts.infoText3, 20, IDS_INFO3, "給紙トレイ給紙トレイ", "給紙トレイ給紙トレ"},
         // An odd cut that falls between characters keeps all it can.
-        {job.pageTexts.sectionText3, 16, IDS_SECTION3, "A用紙設定用紙設定", "A用紙設定用紙設"},
-        {job.pageTexts.titleText, 32, IDS_TITLE, repeat("構成ページ", 4), repeat("構成ページ", 3)},
-        {job.pageTexts.sectionText1, 36, IDS_SECTION1, repeat("亜", 20), repeat("亜", 17)},
-        {job.pageTexts.sectionText2, 12, IDS_SECTION2, "ソ表ソ表ソ表", "ソ表ソ表ソ"},
-        {job.pageTexts.sectionText4, 32, IDS_SECTION4, repeat("ｱｲｳｴｵ", 7),
+        {job.page.texts.sectionText3, 16, IDS_SECTION3, "A用紙設定用紙設定", "A用紙設定用紙設"},
+        {job.page.texts.titleText, 32, IDS_TITLE, repeat("構成ページ", 4), repeat("構成ページ", 3)},
+        {job.page.texts.sectionText1, 36, IDS_SECTION1, repeat("亜", 20), repeat("亜", 17)},
+        {job.page.texts.sectionText2, 12, IDS_SECTION2, "ソ表ソ表ソ表", "ソ表ソ表ソ"},
+        {job.page.texts.sectionText4, 32, IDS_SECTION4, repeat("ｱｲｳｴｵ", 7),
          repeat("ｱｲｳｴｵ", 6) + "ｱ"},
-        {job.pageTexts.infoText1, 32, IDS_INFO1, "プリンタ情報", "プリンタ情報"},
+        {job.page.texts.infoText1, 32, IDS_INFO1, "プリンタ情報", "プリンタ情報"},
     };
     for (const Case &c : cases)
         strings[c.id] = cp932(c.text);
@@ -79,14 +79,14 @@ TEST_F(JapanesePageTest, RecordTextsAreCutBetweenCharacters)
         strings[IDS_MODEL_FORMAT] = cp932(c.format);
         putField(record.deviceName, 60, cp932(c.deviceName));
         build();
-        EXPECT_EQ(job.pageTexts.modelText, cp932(c.expected)) << c.format;
+        EXPECT_EQ(job.page.texts.modelText, cp932(c.expected)) << c.format;
     }
 
     putField(record.netNameText, 32, cp932(repeat("亜", 16)));  // 32 bytes, no terminator
     putField(record.row37Text, 20, cp932(repeat("亜", 10)));
     build();
-    EXPECT_EQ(job.layoutTable.rows[34].value, cp932(repeat("亜", 15)));
-    EXPECT_EQ(job.layoutTable.rows[37].value, cp932(repeat("亜", 10)));
+    EXPECT_EQ(job.page.rows[34].value, cp932(repeat("亜", 15)));
+    EXPECT_EQ(job.page.rows[37].value, cp932(repeat("亜", 10)));
 }
 
 // Row labels are read with a limit of 128 bytes; words of the value texts
@@ -104,10 +104,10 @@ TEST_F(JapanesePageTest, LabelsAndValuesAreCutBetweenCharacters)
     record.capacityBytes = 0xFFFFFFFFu;
     build();
 
-    EXPECT_EQ(job.layoutTable.rows[5].label, cp932(repeat("亜", 63)));
-    EXPECT_EQ(job.layoutTable.rows[4].label, cp932("x" + repeat("亜", 63)));
-    EXPECT_EQ(job.layoutTable.rows[5].value, cp932(repeat("用紙", 7) + "(SE"));
-    EXPECT_EQ(job.layoutTable.rows[38].value, cp932("      4095" + repeat("用紙", 5)));
+    EXPECT_EQ(job.page.rows[5].label, cp932(repeat("亜", 63)));
+    EXPECT_EQ(job.page.rows[4].label, cp932("x" + repeat("亜", 63)));
+    EXPECT_EQ(job.page.rows[5].value, cp932(repeat("用紙", 7) + "(SE"));
+    EXPECT_EQ(job.page.rows[38].value, cp932("      4095" + repeat("用紙", 5)));
 }
 
 }  // namespace

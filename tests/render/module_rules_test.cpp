@@ -65,20 +65,24 @@ std::vector<std::string> runPageSteps(const TextSource &texts)
     for (const StatusRecord &record : recordsReadingEveryText()) {
         PageJob job;
         prepareSamplePage(job, texts, record);
-        const PageTexts &p = job.pageTexts;
+        const PageTexts &p = job.page.texts;
         for (const char *t :
              {p.titleText, p.modelText, p.infoText1, p.infoText2, p.infoText3, p.infoText4,
               p.sectionText1, p.sectionText2, p.sectionText3, p.sectionText4})
             made.push_back(t);
-        for (const LayoutRow &row : job.layoutTable.rows)
+        for (const PageRow &row : job.page.rows)
             made.push_back(row.value);
+        for (int i = 0; i < job.page.fileCount; ++i)
+            made.push_back(job.page.files[i].kind);
+        made.push_back(job.page.networkNotice);
         for (int kind = 0; kind <= kLastFileKind; ++kind) {
             char out[64];
-            formatFileKind(job, kind, out, sizeof out);
+            formatFileKind(ValueSource{job.texts, job.characters, job.statusRecord()}, kind, out,
+                           sizeof out);
             made.push_back(out);
         }
         RecordingSurface surface;
-        drawPrinterPage(surface, job);
+        drawPrinterPage(surface, job.page);
     }
     return made;
 }
@@ -106,7 +110,7 @@ TEST(ModuleRules, EveryTextThePageReadsHasItsRuleAndItsLimit)
         } else if (id >= kFirstRowString && id < kFirstRowString + kLoadedRowCount) {
             EXPECT_EQ(read.second, std::set<int>{kRowStringLimit}) << "row string " << id;
         } else {
-            // Labels, read by the layout loader and again by padHeading.
+            // Labels, read by the layout loader.
             EXPECT_EQ(read.second, std::set<int>{kLabelSize}) << "text " << id << " has no rule";
         }
     }

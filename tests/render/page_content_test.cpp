@@ -1,14 +1,17 @@
-// The page content builder: page texts, row values and heading labels built
-// from a status record.
+// The page content builder: the page's texts, rows, file list and network
+// notice built from a status record, checked without a surface.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "content/layout_table.h"
 #include "content/page_content.h"
 #include "content/page_job.h"
 #include "content/value_format.h"
+#include "resource_ids.h"
 #include "sample_page.h"
 
 namespace {
@@ -22,8 +25,8 @@ protected:
     }
 
     void build() { prepareSamplePage(job, texts, record); }
-    std::string value(int row) const { return job.layoutTable.rows[row].value; }
-    std::string label(int row) const { return job.layoutTable.rows[row].label; }
+    std::string value(int row) const { return job.page.rows[row].value; }
+    std::string label(int row) const { return job.page.rows[row].label; }
 
     StringTable strings;
     const TableTexts texts{strings};
@@ -38,18 +41,18 @@ TEST_F(PageContentTest, EachPageTextComesFromItsString)
         unsigned id;
     };
     const Case cases[] = {
-        {job.pageTexts.titleText, 6300},    {job.pageTexts.infoText1, 6425},
-        {job.pageTexts.infoText2, 6426},    {job.pageTexts.infoText3, 6427},
-        {job.pageTexts.infoText4, 6428},    {job.pageTexts.sectionText1, 6429},
-        {job.pageTexts.sectionText2, 6430}, {job.pageTexts.sectionText3, 6431},
-        {job.pageTexts.sectionText4, 6303},
+        {job.page.texts.titleText, 6300},    {job.page.texts.infoText1, 6425},
+        {job.page.texts.infoText2, 6426},    {job.page.texts.infoText3, 6427},
+        {job.page.texts.infoText4, 6428},    {job.page.texts.sectionText1, 6429},
+        {job.page.texts.sectionText2, 6430}, {job.page.texts.sectionText3, 6431},
+        {job.page.texts.sectionText4, 6303},
     };
     for (const Case &c : cases)
         strings[c.id] = "S" + std::to_string(c.id);
     build();
     for (const Case &c : cases)
         EXPECT_EQ(c.text, "S" + std::to_string(c.id));
-    EXPECT_STREQ(job.pageTexts.modelText, "Model: QX-2400 Laser");
+    EXPECT_STREQ(job.page.texts.modelText, "Model: QX-2400 Laser");
 }
 
 // Texts longer than their page text are cut to its capacity less the
@@ -62,15 +65,15 @@ TEST_F(PageContentTest, OverlongPageTextsAreCutToCapacity)
         unsigned id;
     };
     const Case cases[] = {
-        {job.pageTexts.titleText, sizeof job.pageTexts.titleText, 6300},
-        {job.pageTexts.infoText1, sizeof job.pageTexts.infoText1, 6425},
-        {job.pageTexts.infoText2, sizeof job.pageTexts.infoText2, 6426},
-        {job.pageTexts.infoText3, sizeof job.pageTexts.infoText3, 6427},
-        {job.pageTexts.infoText4, sizeof job.pageTexts.infoText4, 6428},
-        {job.pageTexts.sectionText1, sizeof job.pageTexts.sectionText1, 6429},
-        {job.pageTexts.sectionText2, sizeof job.pageTexts.sectionText2, 6430},
-        {job.pageTexts.sectionText3, sizeof job.pageTexts.sectionText3, 6431},
-        {job.pageTexts.sectionText4, sizeof job.pageTexts.sectionText4, 6303},
+        {job.page.texts.titleText, sizeof job.page.texts.titleText, 6300},
+        {job.page.texts.infoText1, sizeof job.page.texts.infoText1, 6425},
+        {job.page.texts.infoText2, sizeof job.page.texts.infoText2, 6426},
+        {job.page.texts.infoText3, sizeof job.page.texts.infoText3, 6427},
+        {job.page.texts.infoText4, sizeof job.page.texts.infoText4, 6428},
+        {job.page.texts.sectionText1, sizeof job.page.texts.sectionText1, 6429},
+        {job.page.texts.sectionText2, sizeof job.page.texts.sectionText2, 6430},
+        {job.page.texts.sectionText3, sizeof job.page.texts.sectionText3, 6431},
+        {job.page.texts.sectionText4, sizeof job.page.texts.sectionText4, 6303},
     };
     std::string longText;
     for (int i = 0; i < 200; ++i)
@@ -83,7 +86,7 @@ TEST_F(PageContentTest, OverlongPageTextsAreCutToCapacity)
 
     strings[6426] = "Version 1.0";  // 11 characters: exactly what infoText2 holds
     build();
-    EXPECT_STREQ(job.pageTexts.infoText2, "Version 1.0");
+    EXPECT_STREQ(job.page.texts.infoText2, "Version 1.0");
 }
 
 TEST_F(PageContentTest, ModelTextIsCutToCapacity)
@@ -91,12 +94,12 @@ TEST_F(PageContentTest, ModelTextIsCutToCapacity)
     memset(record.deviceName, 'D', 59);
     record.deviceName[59] = '\0';
     build();
-    EXPECT_EQ(std::string(job.pageTexts.modelText), "Model: " + std::string(24, 'D'));
+    EXPECT_EQ(std::string(job.page.texts.modelText), "Model: " + std::string(24, 'D'));
 
     strings[6424] = "%s";
     strcpy(record.deviceName, "QX-2400");
     build();
-    EXPECT_STREQ(job.pageTexts.modelText, "QX-2400");
+    EXPECT_STREQ(job.page.texts.modelText, "QX-2400");
 }
 
 TEST_F(PageContentTest, DefaultSourceNamesTraysOneToFour)
@@ -143,13 +146,37 @@ TEST_F(PageContentTest, MissingHeadingStringGives31Spaces)
     EXPECT_EQ(label(4), std::string(31, ' '));
 }
 
-TEST_F(PageContentTest, PaddingTwiceGivesTheSameLabel)
+TEST_F(PageContentTest, BuildingTwiceGivesTheSameLabel)
 {
     build();
     const std::string once = label(9);
-    padHeading(job, 9);
+    buildPage(job, job.page);
     EXPECT_EQ(label(9), once);
     EXPECT_EQ(once, "Further Source" + std::string(17, ' '));
+}
+
+// The layout loads every label; the page takes them from it, heading rows
+// included, and reads none again.
+TEST_F(PageContentTest, EachLabelIsReadOnce)
+{
+    class CountingTexts : public TextSource {
+    public:
+        explicit CountingTexts(const StringTable &table) : texts_(table) {}
+        int loadString(unsigned id, char *buffer, int limit) const override
+        {
+            ++reads[id];
+            return texts_.loadString(id, buffer, limit);
+        }
+        mutable std::map<unsigned, int> reads;
+
+    private:
+        TableTexts texts_;
+    };
+    const CountingTexts counting(strings);
+    prepareSamplePage(job, counting, record);
+    for (int row : {3, 4, 5, 9, 11, 14, 31, 38})
+        EXPECT_EQ(counting.reads[6600u + row], 1) << "label of row " << row;
+    EXPECT_EQ(label(4), "Paper Size" + std::string(21, ' '));
 }
 
 TEST_F(PageContentTest, HeadingLabelIsReadWithLimit128)
@@ -216,7 +243,7 @@ TEST_F(PageContentTest, FormattedRowsGetTheirValues)
 }
 
 // Rows the model variant leaves out still get their values; they are simply
-// never drawn.
+// never shown.
 TEST_F(PageContentTest, RowsLeftOutByTheModelStillGetValues)
 {
     job.modelVariant = 4;
@@ -224,25 +251,142 @@ TEST_F(PageContentTest, RowsLeftOutByTheModelStillGetValues)
     for (int row : {7, 8, 17, 18, 22, 23}) {
         EXPECT_NE(value(row), "") << "row " << row;
         EXPECT_FALSE(isRowVisible(job, row)) << "row " << row;
+        EXPECT_EQ(job.page.rows[row].shown, 0) << "row " << row;
     }
 }
 
-// job.networkShown follows the record of the last build, and the network rows are
-// built whether or not they are drawn.
+// Rows 0 to 2 and 19 are never shown, whatever their row string says; a row
+// whose string says 0 is not shown either. Shown rows keep their places.
+TEST_F(PageContentTest, RowsNeverShown)
+{
+    for (int n : {0, 1, 2, 19}) {
+        strings[4000u + n] = "1, " + std::to_string(6600 + n) + ", 0, 80, 150, 1, 0, 0";
+        strings[6600u + n] = "never" + std::to_string(n);
+    }
+    strings[4020] = "0, 6620, 0, 345, 233, 1, 0, 0";
+    build();
+    for (int n : {0, 1, 2, 19}) {
+        EXPECT_EQ(job.page.rows[n].shown, 0) << n;
+        EXPECT_EQ(label(n), "never" + std::to_string(n)) << "loaded, though not shown";
+    }
+    EXPECT_EQ(job.page.rows[20].shown, 0);
+    for (int n = 39; n < kLayoutRowCount; ++n)
+        EXPECT_EQ(job.page.rows[n].shown, 0) << n;
+    const PageRow &row = job.page.rows[28];
+    EXPECT_EQ(row.shown, 1);
+    EXPECT_EQ(row.x, 340);
+    EXPECT_EQ(row.y, 142);
+    EXPECT_EQ(row.align, 1);
+}
+
+// The file list: the listed entries of the record, each with its number, its
+// name and the text of its kind.
+TEST_F(PageContentTest, FileLinesOfTheRecord)
+{
+    const struct {
+        const char *what;
+        uint8_t flags;
+        std::vector<uint8_t> kinds;
+        int listed;
+    } cases[] = {
+        {"bit 0 clear", 0, {0, 1, 2}, 0},
+        {"first kind 13", kFlagFileList, {13, 0, 1}, 0},
+        {"kind 12 listed, 13 ends", kFlagFileList, {12, 13, 4}, 1},
+        {"kind 255 ends", kFlagFileList, {4, 5, 255, 4}, 2},
+        {"all ten", kFlagFileList, {0, 1, 2, 3, 4, 5, 6, 7, 8, 12}, 10},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        record.flags = c.flags;
+        for (size_t i = 0; i < kFileEntryCount; ++i) {
+            record.files[i].kind = i < c.kinds.size() ? c.kinds[i] : 255;
+            snprintf(record.files[i].name, sizeof record.files[i].name, "file%zu.bin", i + 1);
+        }
+        build();
+        ASSERT_EQ(job.page.fileCount, c.listed);
+        for (int i = 0; i < c.listed; ++i) {
+            char number[12], name[24];
+            snprintf(number, sizeof number, "%02d", i + 1);
+            snprintf(name, sizeof name, "file%d.bin", i + 1);
+            EXPECT_STREQ(job.page.files[i].number, number);
+            EXPECT_STREQ(job.page.files[i].name, name);
+        }
+    }
+    // The last case: "10" ends the list; kinds 0 and 12 carry their texts.
+    EXPECT_STREQ(job.page.files[9].number, "10");
+    EXPECT_STREQ(job.page.files[0].kind, "Font 84");
+    EXPECT_STREQ(job.page.files[2].kind, "Macro 91");
+    EXPECT_STREQ(job.page.files[9].kind, "Other");
+}
+
+// Without a record there is nothing to build: an empty page, network shown.
+TEST_F(PageContentTest, WithoutARecordThePageIsEmpty)
+{
+    job.texts = &texts;
+    loadLayoutTable(job);
+    buildPage(job, job.page);
+    EXPECT_EQ(job.page.networkShown, 1);
+    EXPECT_STREQ(job.page.texts.titleText, "");
+    EXPECT_EQ(job.page.fileCount, 0);
+    for (const PageRow &row : job.page.rows) {
+        EXPECT_EQ(row.shown, 0);
+        EXPECT_STREQ(row.value, "");
+    }
+}
+
+// networkShown follows the record of the last build, and the network rows are
+// built whether or not they are shown.
 TEST_F(PageContentTest, NetworkFlagFollowsTheLastRecord)
 {
     record.netFlags = 0x01;
     build();
-    EXPECT_EQ(job.networkShown, 0);
+    EXPECT_EQ(job.page.networkShown, 0);
     EXPECT_FALSE(isRowVisible(job, 28));
     EXPECT_EQ(value(28), "192.168.  1. 20");
     EXPECT_EQ(value(31), "Disabled");
 
     record.netFlags = 0x83;
     build();
-    EXPECT_EQ(job.networkShown, 1);
+    EXPECT_EQ(job.page.networkShown, 1);
     EXPECT_TRUE(isRowVisible(job, 28));
     EXPECT_EQ(value(32), "");
+
+    // Bit 7 alone decides, as it decides the network word of row 31.
+    const struct {
+        uint8_t netFlags;
+        int shown;
+        const char *word;
+    } cases[] = {
+        {131, 1, "Enabled"}, {1, 0, "Disabled"}, {0x82, 1, "Enabled"}, {0x7C, 0, "Disabled"}};
+    for (const auto &c : cases) {
+        record.netFlags = c.netFlags;
+        build();
+        EXPECT_EQ(job.page.networkShown, c.shown) << int(c.netFlags);
+        EXPECT_EQ(value(31), c.word) << int(c.netFlags);
+    }
+}
+
+// With the network off, the notice shows in place of rows 28 to 34, which are
+// not shown; the rows around them are. The notice is read with limit 100.
+TEST_F(PageContentTest, NetworkNoticeReplacesTheNetworkRows)
+{
+    record.netFlags = 0x81;
+    build();
+    EXPECT_STREQ(job.page.networkNotice, "");
+    for (int n = 28; n <= 34; ++n)
+        EXPECT_EQ(job.page.rows[n].shown, 1) << n;
+
+    record.netFlags = 0x01;
+    build();
+    EXPECT_STREQ(job.page.networkNotice, "The network interface is disabled.");
+    for (int n = 28; n <= 34; ++n)
+        EXPECT_EQ(job.page.rows[n].shown, 0) << n;
+    EXPECT_EQ(job.page.rows[27].shown, 1);
+    EXPECT_EQ(job.page.rows[37].shown, 1);
+
+    strings[IDS_NETWORK_NOTICE] = std::string(150, 'n');
+    build();
+    EXPECT_EQ(std::string(job.page.networkNotice), std::string(99, 'n'));
 }
 
 }  // namespace

@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "content/layout_table.h"
-#include "content/page_content.h"
+#include "content/page.h"
 #include "content/page_job.h"
-#include "content/status_record.h"
 #include "content/string_table.h"
-#include "content/value_format.h"
 #include "recording_surface.h"
 #include "render/page_renderer.h"
 #include "sample_page.h"
@@ -19,23 +16,21 @@ namespace {
 
 void *const kWindow = reinterpret_cast<void *>(0x4242);
 
-// A blank page: page texts set directly, an empty layout, a record without a
-// file list, a 1024-wide screen and a window at its creation size 640 x 480.
+// A page built directly: title and model texts, no row shown, no file list,
+// the network shown; a 1024-wide screen and a window at its creation size
+// 640 x 480. What the page says is the page content's matter; these tests
+// check where and how the renderer draws it.
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        strings = {{6512, "Network off"}, {6516, "Form"}, {6524, "Other"}, {6514, "Font %d"}};
-        job.texts = &texts;
-        memset(&record, 0, sizeof record);
-        job.statusRecord = &record;
-        strcpy(job.pageTexts.titleText, "Title");
-        strcpy(job.pageTexts.modelText, "Model");
+        strcpy(page.texts.titleText, "Title");
+        strcpy(page.texts.modelText, "Model");
     }
 
     void setRow(int n, int x, int y, int align, const char *label, const char *value)
     {
-        LayoutRow &row = job.layoutTable.rows[n];
+        PageRow &row = page.rows[n];
         row.shown = 1;
         row.x = x;
         row.y = y;
@@ -44,12 +39,16 @@ protected:
         strcpy(row.value, value);
     }
 
-    void addFiles(std::vector<uint8_t> kinds)
+    // `count` lines of the file list: "01" on, "file1.bin" on, and the kinds
+    // "kind1" on.
+    void setFiles(int count)
     {
-        record.flags |= kFlagFileList;
-        for (size_t i = 0; i < kFileEntryCount; ++i) {
-            record.files[i].kind = i < kinds.size() ? kinds[i] : 255;
-            snprintf(record.files[i].name, sizeof record.files[i].name, "file%zu.bin", i + 1);
+        page.fileCount = count;
+        for (int i = 0; i < count; ++i) {
+            PageFile &file = page.files[i];
+            snprintf(file.number, sizeof file.number, "%02d", (i + 1) % 100);
+            snprintf(file.name, sizeof file.name, "file%d.bin", i + 1);
+            snprintf(file.kind, sizeof file.kind, "kind%d", i + 1);
         }
     }
 
@@ -58,21 +57,18 @@ protected:
         RecordingSurface s;
         s.width = width;
         s.height = height;
-        drawPage(s, job, preview, 1);
+        drawPage(s, page, preview, 1);
         return s;
     }
 
     RecordingSurface screen()
     {
         RecordingSurface s;
-        drawPage(s, job, preview, 0);
+        drawPage(s, page, preview, 0);
         return s;
     }
 
-    StringTable strings;
-    const TableTexts texts{strings};
-    StatusRecord record;
-    PageJob job;
+    Page page{};
     PreviewWindow preview = {kWindow, 1024, 640, 480, 640};
 };
 
@@ -142,14 +138,14 @@ TEST_F(RendererTest, BorderOnASurface496High)
 
 TEST_F(RendererTest, HeadingTextsAndTheirFonts)
 {
-    strcpy(job.pageTexts.infoText1, "I1");
-    strcpy(job.pageTexts.infoText2, "I2");
-    strcpy(job.pageTexts.infoText3, "I3");
-    strcpy(job.pageTexts.infoText4, "I4");
-    strcpy(job.pageTexts.sectionText1, "S1");
-    strcpy(job.pageTexts.sectionText2, "S2");
-    strcpy(job.pageTexts.sectionText3, "S3");
-    strcpy(job.pageTexts.sectionText4, "S4");
+    strcpy(page.texts.infoText1, "I1");
+    strcpy(page.texts.infoText2, "I2");
+    strcpy(page.texts.infoText3, "I3");
+    strcpy(page.texts.infoText4, "I4");
+    strcpy(page.texts.sectionText1, "S1");
+    strcpy(page.texts.sectionText2, "S2");
+    strcpy(page.texts.sectionText3, "S3");
+    strcpy(page.texts.sectionText4, "S4");
     RecordingSurface s = printed();
     const struct {
         const char *text;
@@ -247,7 +243,7 @@ TEST_F(RendererTest, OnlyForPrinterOneDrawsThePrinterPage)
     EXPECT_TRUE(callsOf(printed(), SurfaceCall::Fill).empty());
     for (int forPrinter : {0, 2, -1}) {
         RecordingSurface s;
-        drawPage(s, job, preview, forPrinter);
+        drawPage(s, page, preview, forPrinter);
         EXPECT_EQ(callsOf(s, SurfaceCall::Fill).size(), 1u) << forPrinter;
     }
 }
@@ -323,61 +319,48 @@ TEST_F(RendererTest, BodyFontOfTheWideScreenExample)
 
 TEST_F(RendererTest, FileListEntriesAndHeader)
 {
-    const struct {
-        const char *what;
-        uint8_t flags;
-        std::vector<uint8_t> kinds;
-        int listed;
-    } cases[] = {
-        {"bit 0 clear", 0, {0, 1, 2}, 0},
-        {"first kind 13", kFlagFileList, {13, 0, 1}, 0},
-        {"kind 12 listed, 13 ends", kFlagFileList, {12, 13, 4}, 1},
-        {"kind 255 ends", kFlagFileList, {4, 5, 255, 4}, 2},
-        {"all ten", kFlagFileList, {0, 1, 2, 3, 4, 5, 6, 7, 8, 12}, 10},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        addFiles(c.kinds);
-        record.flags = c.flags;
+    for (int listed : {0, 1, 2, 10}) {
+        SCOPED_TRACE(listed);
+        setFiles(listed);
         RecordingSurface s = printed();
-        EXPECT_EQ(s.count("ID"), c.listed > 0 ? 1 : 0);
-        EXPECT_EQ(s.count("File Name"), c.listed > 0 ? 1 : 0);
-        EXPECT_EQ(s.count("Contents"), c.listed > 0 ? 1 : 0);
-        if (c.listed > 0 && s.count("ID") + s.count("File Name") + s.count("Contents") == 3) {
+        EXPECT_EQ(s.count("ID"), listed > 0 ? 1 : 0);
+        EXPECT_EQ(s.count("File Name"), listed > 0 ? 1 : 0);
+        EXPECT_EQ(s.count("Contents"), listed > 0 ? 1 : 0);
+        if (listed > 0 && s.count("ID") + s.count("File Name") + s.count("Contents") == 3) {
             EXPECT_EQ(s.find("ID")->x, 80);
             EXPECT_EQ(s.find("ID")->y, 355);
             EXPECT_EQ(s.find("File Name")->x, 180);
             EXPECT_EQ(s.find("Contents")->x, 420);
         }
         for (int i = 0; i < 10; ++i) {
-            char number[4], name[16];
+            char number[12], name[24], kind[24];
             snprintf(number, sizeof number, "%02d", i + 1);
             snprintf(name, sizeof name, "file%d.bin", i + 1);
-            if (i >= c.listed) {
+            snprintf(kind, sizeof kind, "kind%d", i + 1);
+            if (i >= listed) {
                 EXPECT_EQ(s.find(number), nullptr) << number;
                 EXPECT_EQ(s.find(name), nullptr) << name;
+                EXPECT_EQ(s.find(kind), nullptr) << kind;
                 continue;
             }
-            const DrawnText *n = s.find(number), *f = s.find(name);
+            const DrawnText *n = s.find(number), *f = s.find(name), *k = s.find(kind);
             ASSERT_NE(n, nullptr) << number;
             ASSERT_NE(f, nullptr) << name;
+            ASSERT_NE(k, nullptr) << kind;
             EXPECT_EQ(n->x, 80);
             EXPECT_EQ(n->y, 362 + 7 * i);
             EXPECT_EQ(f->x, 180);
             EXPECT_EQ(f->y, 362 + 7 * i);
+            EXPECT_EQ(k->x, 420);
+            EXPECT_EQ(k->y, 362 + 7 * i);
             EXPECT_EQ(n->font, 3);
             EXPECT_EQ(n->align, kAlignLeft);
         }
     }
-    // The last case drew "10" at y 425; kinds 0 and 12 carry their texts.
+    // The last case drew "10" at y 425.
     const RecordingSurface all = printed();
     ASSERT_NE(all.find("10"), nullptr);
     EXPECT_EQ(all.find("10")->y, 425);
-    const DrawnText *kind0 = all.find("Font 84");
-    ASSERT_NE(kind0, nullptr);
-    EXPECT_EQ(kind0->x, 420);
-    EXPECT_EQ(kind0->y, 362);
-    EXPECT_NE(all.find("Other"), nullptr);
 }
 
 TEST_F(RendererTest, ValueColumnAndAlignmentOfRows)
@@ -418,50 +401,42 @@ TEST_F(RendererTest, ValueColumnAndAlignmentOfRows)
     EXPECT_EQ(s.align(), kAlignCenter);
 }
 
-TEST_F(RendererTest, RowsNeverDrawn)
+// Which rows are shown is the page content's choice (rows 0 to 2 and 19
+// never are); the renderer draws those the page shows and no other.
+TEST_F(RendererTest, RowsNotShownAreNotDrawn)
 {
-    for (int n : {0, 1, 2, 19})
-        setRow(n, 80, 150, 1, ("never" + std::to_string(n)).c_str(), "x");
     setRow(54, 80, 440, 1, "last", "");
-    job.layoutTable.rows[20].shown = 0;
-    strcpy(job.layoutTable.rows[20].label, "hidden");
+    page.rows[20].shown = 0;
+    strcpy(page.rows[20].label, "hidden");
+    strcpy(page.rows[20].value, "hidden value");
     RecordingSurface s = printed();
-    for (int n : {0, 1, 2, 19})
-        EXPECT_EQ(s.find("never" + std::to_string(n)), nullptr);
     EXPECT_EQ(s.find("hidden"), nullptr);
+    EXPECT_EQ(s.find("hidden value"), nullptr);
     EXPECT_NE(s.find("last"), nullptr);
 }
 
-TEST_F(RendererTest, NetworkNoticeReplacesTheNetworkRows)
+// The page says whether the network notice shows (and hides the network
+// rows itself); the renderer places the notice.
+TEST_F(RendererTest, NetworkNoticeStandsWhereTheNetworkRowsWould)
 {
-    for (int n = 28; n <= 34; ++n)
-        setRow(n, 340, 100 + n, 1, ("net" + std::to_string(n)).c_str(), "");
-    setRow(27, 80, 127, 1, "before", "");
-    setRow(37, 80, 137, 1, "after", "");
-
+    strcpy(page.networkNotice, "Network off");
     RecordingSurface shown = printed();
     EXPECT_EQ(shown.find("Network off"), nullptr);
-    EXPECT_NE(shown.find("net28"), nullptr);
-    EXPECT_NE(shown.find("net34"), nullptr);
 
-    job.networkShown = 0;
+    page.networkShown = 0;
     RecordingSurface hidden = printed();
     ASSERT_EQ(hidden.count("Network off"), 1);
     EXPECT_EQ(hidden.find("Network off")->x, 340);
     EXPECT_EQ(hidden.find("Network off")->y, 142);
     EXPECT_EQ(hidden.find("Network off")->font, 3);
-    for (int n = 28; n <= 34; ++n)
-        EXPECT_EQ(hidden.find("net" + std::to_string(n)), nullptr) << n;
-    EXPECT_NE(hidden.find("before"), nullptr);
-    EXPECT_NE(hidden.find("after"), nullptr);
 
-    strings[6512] = std::string(150, 'n');
+    memset(page.networkNotice, 'n', sizeof page.networkNotice - 1);
     EXPECT_NE(printed().find(std::string(99, 'n')), nullptr);
 }
 
 TEST_F(RendererTest, FontsAreReleasedBeforeTheNextIsCreated)
 {
-    addFiles({0});
+    setFiles(1);
     setRow(3, 80, 150, 1, "row", "value");
     RecordingSurface s = printed();
     EXPECT_TRUE(s.protocolFaults().empty());
@@ -511,7 +486,7 @@ TEST_F(RendererTest, FontsThatCannotBeCreatedAreNeitherSelectedNorDeleted)
     setRow(3, 80, 150, 1, "row", "value");
     RecordingSurface s;
     s.failFonts = true;
-    drawPage(s, job, preview, 1);
+    drawPage(s, page, preview, 1);
     EXPECT_EQ(callsOf(s, SurfaceCall::CreateFont).size(), 4u);
     EXPECT_TRUE(callsOf(s, SurfaceCall::Select).empty());
     EXPECT_TRUE(callsOf(s, SurfaceCall::Delete).empty());
@@ -526,7 +501,9 @@ TEST_F(RendererTest, SamplePageDrawsEveryRowItLoads)
     const StringTable sample = samplePageStrings();
     const TableTexts sampleTexts(sample);
     const StatusRecord sampleRecord = samplePageRecord();
+    PageJob job;
     prepareSamplePage(job, sampleTexts, sampleRecord);
+    page = job.page;
     RecordingSurface s = screen();
     EXPECT_TRUE(s.protocolFaults().empty());
     const struct {

@@ -164,7 +164,7 @@ StatusRecord samplePageRecord()
 void prepareSamplePage(PageJob &job, const TextSource &texts, const StatusRecord &record)
 {
     job.texts = &texts;
-    job.statusRecord = &record;
+    job.record = record;
     loadLayoutTable(job);
-    buildPageContent(job);
+    buildPage(job, job.page);
 }

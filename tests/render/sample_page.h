@@ -12,5 +12,5 @@ StatusRecord samplePageRecord();
 struct PageJob;
 
 // Gives `job` the texts of `texts` and the record `record`, loads its layout
-// and builds its page content.
+// and builds its page.
 void prepareSamplePage(PageJob &job, const TextSource &texts, const StatusRecord &record);

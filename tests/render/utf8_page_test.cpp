@@ -52,19 +52,19 @@ TEST_F(Utf8PageTest, TextsAreCutBetweenCharacters)
     build();
 
     const Case cases[] = {
-        {job.pageTexts.infoText2, "Сведе"},
-        {job.pageTexts.infoText3, "ab" + repeat("€", 5)},
-        {job.pageTexts.titleText, "a" + repeat("𝄞", 7)},
-        {job.pageTexts.sectionText4, "ab" + repeat("𝄞", 7)},
-        {job.pageTexts.sectionText2, repeat("𝄞", 2)},
+        {job.page.texts.infoText2, "Сведе"},
+        {job.page.texts.infoText3, "ab" + repeat("€", 5)},
+        {job.page.texts.titleText, "a" + repeat("𝄞", 7)},
+        {job.page.texts.sectionText4, "ab" + repeat("𝄞", 7)},
+        {job.page.texts.sectionText2, repeat("𝄞", 2)},
         // "Модель: " takes 14 bytes: 17 are left, five euro signs and two
         // bytes of the sixth.
-        {job.pageTexts.modelText, "Модель: " + repeat("€", 5)},
+        {job.page.texts.modelText, "Модель: " + repeat("€", 5)},
         // 31 bytes shown: the tenth euro sign loses its third byte.
-        {job.layoutTable.rows[34].value, "ab" + repeat("€", 9)},
+        {job.page.rows[34].value, "ab" + repeat("€", 9)},
         // The word read with its limit, 29 bytes, then the paper's suffix,
         // cut to the value's 31 bytes.
-        {job.layoutTable.rows[5].value, repeat("Ж", 14) + "(SE"},
+        {job.page.rows[5].value, repeat("Ж", 14) + "(SE"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.expected);
@@ -75,8 +75,8 @@ TEST_F(Utf8PageTest, TextsAreCutBetweenCharacters)
     job.characters = CharacterRule();
     const TableTexts westernTexts{strings};
     prepareSamplePage(job, westernTexts, record);
-    EXPECT_EQ(std::string(job.pageTexts.titleText), strings[IDS_TITLE].substr(0, 31));
-    EXPECT_EQ(std::string(job.layoutTable.rows[34].value), std::string(record.netNameText, 31));
+    EXPECT_EQ(std::string(job.page.texts.titleText), strings[IDS_TITLE].substr(0, 31));
+    EXPECT_EQ(std::string(job.page.rows[34].value), std::string(record.netNameText, 31));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "content/page_job.h"
 #include "content/status_record.h"
-#include "print/dialog_setup_win.h"
+#include "dialogs/dialogs_win.h"
 #include "resource_ids.h"
 #include "shell/job_sequence_win.h"
 #include "shell/main_window_win.h"
@@ -132,7 +132,7 @@ TEST_F(JobSequenceTest, IncompleteRecordsStartNoJob)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(handleStatusRecord(state, c.copyData), 0);
         EXPECT_EQ(state.pageReady, 0);
-        EXPECT_EQ(job.statusRecord, nullptr);
+        EXPECT_EQ(job.statusRecord(), nullptr);
         EXPECT_TRUE(IsWindow(owner_));
         EXPECT_TRUE(IsWindowEnabled(owner_));
         EXPECT_EQ(threadWindowCount(), windowsBefore);

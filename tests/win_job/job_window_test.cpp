@@ -231,9 +231,9 @@ void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD)
                  reinterpret_cast<LPARAM>(GetDlgItem(confirm, IDOK)));
 }
 
-PrintApi fakeApi;
-
-int WINAPI watchStartPage(HDC dc)
+// What the test looks at as the page starts, is drawn and ends, each before
+// the printer's stand-in takes the call.
+void watchStartPage()
 {
     seen.enabledWhilePrinting = IsWindowEnabled(mainWindow) != FALSE;
     seen.errorModeWhilePrinting = GetErrorMode();
@@ -245,21 +245,18 @@ int WINAPI watchStartPage(HDC dc)
     InvalidateRect(mainWindow, nullptr, TRUE);
     if (closeRequest == CloseRequest::duringPage)
         PostMessageA(mainWindow, WM_CLOSE, 0, 0);
-    return fakeApi.startPage(dc);
 }
 
-void watchDrawPage(HDC dc, const PageJob &job)
+void watchDrawPage()
 {
     seen.paintPendingAtDraw = GetUpdateRect(mainWindow, nullptr, FALSE) != FALSE;
     InvalidateRect(mainWindow, nullptr, TRUE);
-    fakeApi.drawPage(dc, job);
 }
 
-int WINAPI watchEndPage(HDC dc)
+void watchEndPage()
 {
     seen.paintPendingAtEndPage = GetUpdateRect(mainWindow, nullptr, FALSE) != FALSE;
     seen.windowAtEndOfPage = IsWindow(mainWindow) != FALSE;
-    return fakeApi.endPage(dc);
 }
 
 class JobWindowTest : public ::testing::Test {
@@ -293,11 +290,10 @@ protected:
     {
         seen = Seen();
         closeRequest = CloseRequest::none;
-        useFakePrinter();
-        fakeApi = printApi;
-        printApi.startPage = watchStartPage;
-        printApi.drawPage = watchDrawPage;
-        printApi.endPage = watchEndPage;
+        printer = FakePrinter();
+        printer.atStartPage = watchStartPage;
+        printer.atDraw = watchDrawPage;
+        printer.atEndPage = watchEndPage;
 
         job.reset(new PageJob);
         job->texts = &texts;
@@ -305,6 +301,7 @@ protected:
         state.reset(new MainWindowState);
         state->job = job.get();
         state->module = resourceModule;
+        state->printApi = fakePrintApi(printer);
         ASSERT_EQ(createMainWindow(GetModuleHandleA(nullptr), SW_SHOWNORMAL, *state), 1);
         mainWindow = state->window;
         drainMessages();
@@ -319,8 +316,8 @@ protected:
             DestroyWindow(mainWindow);
         mainWindow = nullptr;
         drainMessages();
-        printApi = systemPrintApi;
-        regKey.close();
+        if (state != nullptr)
+            state->rendezvous.withdraw();
         RegKey::deleteKey(HKEY_CURRENT_USER, kRendezvousKeyPath);
     }
 
@@ -374,6 +371,7 @@ protected:
     }
 
     const WatchedTexts texts{resourceModule};
+    FakePrinter printer;  // the printer the window's job prints on
     std::unique_ptr<PageJob> job;
     std::unique_ptr<MainWindowState> state;
 };
@@ -410,7 +408,7 @@ TEST_F(JobWindowTest, WindowFollowsTheJobsStages)
 
     // Printing: the window takes input again, and the system's own error
     // boxes are in force.
-    EXPECT_EQ(fakePrinter.calls, kPrintedJob);
+    EXPECT_EQ(printer.calls, kPrintedJob);
     EXPECT_TRUE(seen.enabledWhilePrinting);
     EXPECT_EQ(seen.errorModeWhilePrinting, 0u);
 
@@ -425,7 +423,7 @@ TEST_F(JobWindowTest, ModuleWithoutDialogsPrintsInAnEnabledWindow)
     sendRecord();
     EXPECT_FALSE(seen.answered);
     EXPECT_EQ(seen.waitDialog, nullptr);
-    ASSERT_EQ(fakePrinter.calls, kPrintedJob);
+    ASSERT_EQ(printer.calls, kPrintedJob);
     EXPECT_TRUE(seen.enabledWhilePrinting);
     WPARAM code = 99;
     EXPECT_FALSE(IsWindow(mainWindow));
@@ -441,7 +439,7 @@ TEST_F(JobWindowTest, PaintsAreHandledWhileThePagePrints)
     const UINT callersMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     sendRecord();
     SetErrorMode(callersMode);
-    ASSERT_EQ(fakePrinter.calls, kPrintedJob);
+    ASSERT_EQ(printer.calls, kPrintedJob);
     EXPECT_FALSE(seen.paintPendingAtDraw);
     EXPECT_FALSE(seen.paintPendingAtEndPage);
     EXPECT_EQ(seen.errorModeWhilePrinting, 0u) << "whatever mode the caller had set";
@@ -467,7 +465,7 @@ TEST_F(JobWindowTest, CloseRequestDuringTheJobWaitsForIt)
         closeRequest = c.request;
         sendRecord();
         EXPECT_TRUE(seen.answered);
-        EXPECT_EQ(fakePrinter.calls, kPrintedJob);
+        EXPECT_EQ(printer.calls, kPrintedJob);
         EXPECT_TRUE(seen.windowAtEndOfPage);
         expectTheRunEnds();
     }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_print_api.h"
-#include "print/dialog_setup_win.h"
+#include "dialogs/dialogs_win.h"
 #include "print/print_job_win.h"
 #include "print_fixture.h"
 #include "rendezvous/reg_key_win.h"
@@ -28,18 +28,20 @@ TEST_F(ConfirmTest, EveryAnswerEndsTheRendezvous)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        publishWindow(owner);
+        rendezvous.publish(owner);
         ASSERT_TRUE(rendezvousKeyExists());
         answerConfirm(c.action);
-        const DialogSetup setup = {DialogSetup::nearRightEdge, 1024, 768, &texts,
-                                   IDS_CONFIRM_TEXT,           128};
+        const ConfirmSetup setup = {
+            {DialogSetup::nearRightEdge, 1024, 768, &texts, IDS_CONFIRM_TEXT, 128},
+            withdrawRendezvous,
+            &rendezvous};
         INT_PTR result = DialogBoxParamA(module, MAKEINTRESOURCEA(IDD_CONFIRM), owner,
                                          confirmDialogProc, reinterpret_cast<LPARAM>(&setup));
         ASSERT_TRUE(confirmSeen().found);
         EXPECT_EQ(result, c.result);
         EXPECT_FALSE(rendezvousKeyExists());
         EXPECT_TRUE(softwareKeyExists());
-        EXPECT_EQ(regKey.hkey, nullptr);
+        EXPECT_EQ(rendezvous.key().hkey, nullptr);
     }
 }
 
@@ -62,7 +64,7 @@ TEST_F(ConfirmTest, DeclinedJobAsksAndTouchesNoPrinter)
     EXPECT_TRUE(seen.focusInDialog);
     EXPECT_TRUE(seen.closeState & MF_GRAYED) << "Close is greyed while the question is open";
 
-    EXPECT_EQ(fakePrinter.calls, "");
+    EXPECT_EQ(printer.calls, "");
     EXPECT_EQ(dialogsCreated(), 1) << "no printing dialog after a no";
     EXPECT_EQ(session.printingDialog, nullptr);
     EXPECT_FALSE(rendezvousKeyExists());

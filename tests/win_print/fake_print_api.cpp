@@ -6,31 +6,33 @@
 #include "print/print_api_win.h"
 #include "print/print_job_win.h"
 
-FakePrinter fakePrinter;
-
 static HANDLE const kPrinter = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x5150));
 static HDC const kDc = reinterpret_cast<HDC>(static_cast<uintptr_t>(0x6160));
-static HGLOBAL allocated = nullptr;
-static void *locked = nullptr;
-static const PrintSession *watchedSession = nullptr;
 
-static void note(const char *call)
+static FakePrinter &printerOf(void *context)
 {
-    if (!fakePrinter.calls.empty())
-        fakePrinter.calls += ' ';
-    fakePrinter.calls += call;
+    return *static_cast<FakePrinter *>(context);
 }
 
-static void noteFor(bool expectedHandle, const char *call)
+static void note(FakePrinter &printer, const char *call)
 {
-    note(call);
+    if (!printer.calls.empty())
+        printer.calls += ' ';
+    printer.calls += call;
+}
+
+static void noteFor(FakePrinter &printer, bool expectedHandle, const char *call)
+{
+    note(printer, call);
     if (!expectedHandle)
-        fakePrinter.calls += '?';
+        printer.calls += '?';
 }
 
-static BOOL WINAPI fakeOpenPrinter(LPSTR name, LPHANDLE printer, LPPRINTER_DEFAULTSA defaults)
+static BOOL fakeOpenPrinter(void *context, LPSTR name, LPHANDLE printer,
+                            LPPRINTER_DEFAULTSA defaults)
 {
-    note("open");
+    FakePrinter &fakePrinter = printerOf(context);
+    note(fakePrinter, "open");
     fakePrinter.openName = name ? name : "(null)";
     fakePrinter.openDefaultsGiven = defaults != nullptr;
     if (defaults)
@@ -39,17 +41,18 @@ static BOOL WINAPI fakeOpenPrinter(LPSTR name, LPHANDLE printer, LPPRINTER_DEFAU
     return fakePrinter.openResult;
 }
 
-static LONG WINAPI fakeDocumentProperties(HWND window, HANDLE printer, LPSTR deviceName,
-                                          PDEVMODEA output, PDEVMODEA input, DWORD mode)
+static LONG fakeDocumentProperties(void *context, HWND window, HANDLE printer, LPSTR deviceName,
+                                   PDEVMODEA output, PDEVMODEA input, DWORD mode)
 {
+    FakePrinter &fakePrinter = printerOf(context);
     fakePrinter.propertiesWindow = window;
     fakePrinter.propertiesDeviceName = deviceName ? deviceName : "(null)";
     bool handleOk = printer == kPrinter && input == nullptr;
     if (output == nullptr && mode == 0) {
-        noteFor(handleOk, "size");
+        noteFor(fakePrinter, handleOk, "size");
         return fakePrinter.sizeResult;
     }
-    noteFor(handleOk && output == locked && mode == DM_OUT_BUFFER, "read");
+    noteFor(fakePrinter, handleOk && output == fakePrinter.locked && mode == DM_OUT_BUFFER, "read");
     if (output == nullptr)
         return -1;
     // The printer's current settings: landscape A3, two copies, and
@@ -71,59 +74,70 @@ static LONG WINAPI fakeDocumentProperties(HWND window, HANDLE printer, LPSTR dev
     return fakePrinter.readResult;
 }
 
-static BOOL WINAPI fakeClosePrinter(HANDLE printer)
+static BOOL fakeClosePrinter(void *context, HANDLE printer)
 {
-    noteFor(printer == kPrinter, "close");
+    FakePrinter &fakePrinter = printerOf(context);
+    noteFor(fakePrinter, printer == kPrinter, "close");
     return TRUE;
 }
 
-static HGLOBAL WINAPI fakeGlobalAlloc(UINT flags, SIZE_T bytes)
+static HGLOBAL fakeGlobalAlloc(void *context, UINT flags, SIZE_T bytes)
 {
-    note("alloc");
+    FakePrinter &fakePrinter = printerOf(context);
+    note(fakePrinter, "alloc");
     fakePrinter.allocFlags = flags;
     fakePrinter.allocBytes = bytes;
-    allocated = fakePrinter.allocFails ? nullptr : GlobalAlloc(flags, bytes);
-    return allocated;
+    fakePrinter.allocated = fakePrinter.allocFails ? nullptr : GlobalAlloc(flags, bytes);
+    return fakePrinter.allocated;
 }
 
-static LPVOID WINAPI fakeGlobalLock(HGLOBAL memory)
+static LPVOID fakeGlobalLock(void *context, HGLOBAL memory)
 {
-    noteFor(memory != nullptr && memory == allocated, "lock");
-    locked = fakePrinter.lockFails ? nullptr : GlobalLock(memory);
-    return locked;
+    FakePrinter &fakePrinter = printerOf(context);
+    noteFor(fakePrinter, memory != nullptr && memory == fakePrinter.allocated, "lock");
+    fakePrinter.locked = fakePrinter.lockFails ? nullptr : GlobalLock(memory);
+    return fakePrinter.locked;
 }
 
-static BOOL WINAPI fakeGlobalUnlock(HGLOBAL memory)
+static BOOL fakeGlobalUnlock(void *context, HGLOBAL memory)
 {
-    noteFor(memory != nullptr && memory == allocated && locked != nullptr, "unlock");
-    locked = nullptr;
+    FakePrinter &fakePrinter = printerOf(context);
+    noteFor(fakePrinter,
+            memory != nullptr && memory == fakePrinter.allocated && fakePrinter.locked != nullptr,
+            "unlock");
+    fakePrinter.locked = nullptr;
     return GlobalUnlock(memory);
 }
 
-static HGLOBAL WINAPI fakeGlobalFree(HGLOBAL memory)
+static HGLOBAL fakeGlobalFree(void *context, HGLOBAL memory)
 {
-    noteFor(memory != nullptr && memory == allocated && locked == nullptr, "free");
-    allocated = nullptr;
+    FakePrinter &fakePrinter = printerOf(context);
+    noteFor(fakePrinter,
+            memory != nullptr && memory == fakePrinter.allocated && fakePrinter.locked == nullptr,
+            "free");
+    fakePrinter.allocated = nullptr;
     return GlobalFree(memory);
 }
 
-static HDC WINAPI fakeCreateDC(LPCSTR driver, LPCSTR device, LPCSTR output,
-                               const DEVMODEA *settings)
+static HDC fakeCreateDC(void *context, LPCSTR driver, LPCSTR device, LPCSTR output,
+                        const DEVMODEA *settings)
 {
-    note("createdc");
+    FakePrinter &fakePrinter = printerOf(context);
+    note(fakePrinter, "createdc");
     fakePrinter.createDriver = driver ? driver : "(null)";
     fakePrinter.createDevice = device ? device : "(null)";
     fakePrinter.createOutputNull = output == nullptr;
-    if (settings != nullptr && settings == locked) {
+    if (settings != nullptr && settings == fakePrinter.locked) {
         const unsigned char *bytes = reinterpret_cast<const unsigned char *>(settings);
         fakePrinter.settingsAtCreate.assign(bytes, bytes + fakePrinter.settingsAsRead.size());
     }
     return fakePrinter.createFails ? nullptr : kDc;
 }
 
-static int WINAPI fakeEscape(HDC dc, int code, int inputSize, LPCSTR input, LPVOID output)
+static int fakeEscape(void *context, HDC dc, int code, int inputSize, LPCSTR input, LPVOID output)
 {
-    noteFor(dc == kDc, "escape");
+    FakePrinter &fakePrinter = printerOf(context);
+    noteFor(fakePrinter, dc == kDc, "escape");
     fakePrinter.escapeCode = code;
     fakePrinter.escapeInputSize = inputSize;
     fakePrinter.escapeInput.assign(input, inputSize > 0 ? inputSize : 0);
@@ -131,20 +145,24 @@ static int WINAPI fakeEscape(HDC dc, int code, int inputSize, LPCSTR input, LPVO
     return 0;
 }
 
-static int WINAPI fakeStartDoc(HDC dc, const DOCINFOA *document)
+static int fakeStartDoc(void *context, HDC dc, const DOCINFOA *document)
 {
-    noteFor(dc == kDc, "startdoc");
+    FakePrinter &fakePrinter = printerOf(context);
+    noteFor(fakePrinter, dc == kDc, "startdoc");
     fakePrinter.document = *document;
     fakePrinter.documentName = document->lpszDocName ? document->lpszDocName : "(null)";
     return fakePrinter.startDocResult;
 }
 
-static int WINAPI fakeStartPage(HDC dc)
+static int fakeStartPage(void *context, HDC dc)
 {
-    noteFor(dc == kDc, "startpage");
-    const HWND printingDialog =
-        watchedSession != nullptr ? watchedSession->printingDialog : nullptr;
-    const HWND owner = watchedSession != nullptr ? watchedSession->owner : nullptr;
+    FakePrinter &fakePrinter = printerOf(context);
+    if (fakePrinter.atStartPage)
+        fakePrinter.atStartPage();
+    noteFor(fakePrinter, dc == kDc, "startpage");
+    const PrintSession *session = fakePrinter.session;
+    const HWND printingDialog = session != nullptr ? session->printingDialog : nullptr;
+    const HWND owner = session != nullptr ? session->owner : nullptr;
     fakePrinter.printingDialogAtPage = printingDialog;
     HWND focus = GetFocus();
     fakePrinter.focusInPrintingDialog =
@@ -154,52 +172,54 @@ static int WINAPI fakeStartPage(HDC dc)
     return 1;
 }
 
-static void fakeDrawPage(HDC dc, const PageJob &)
+static void fakeDrawPage(void *context, HDC dc, const Page &)
 {
-    noteFor(dc == kDc, "draw");
+    FakePrinter &fakePrinter = printerOf(context);
+    if (fakePrinter.atDraw)
+        fakePrinter.atDraw();
+    noteFor(fakePrinter, dc == kDc, "draw");
     fakePrinter.drawForPrinter = 1;  // the printed page is the only one drawn here
 }
 
-static int WINAPI fakeEndPage(HDC dc)
+static int fakeEndPage(void *context, HDC dc)
 {
-    noteFor(dc == kDc, "endpage");
+    FakePrinter &fakePrinter = printerOf(context);
+    if (fakePrinter.atEndPage)
+        fakePrinter.atEndPage();
+    noteFor(fakePrinter, dc == kDc, "endpage");
     return 1;
 }
 
-static int WINAPI fakeEndDoc(HDC dc)
+static int fakeEndDoc(void *context, HDC dc)
 {
-    noteFor(dc == kDc, "enddoc");
+    FakePrinter &fakePrinter = printerOf(context);
+    noteFor(fakePrinter, dc == kDc, "enddoc");
     return 1;
 }
 
-static BOOL WINAPI fakeDeleteDC(HDC dc)
+static BOOL fakeDeleteDC(void *context, HDC dc)
 {
-    noteFor(dc == kDc, "deletedc");
+    FakePrinter &fakePrinter = printerOf(context);
+    noteFor(fakePrinter, dc == kDc, "deletedc");
     return TRUE;
 }
 
-static int WINAPI fakeMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags)
+static int fakeMessageBox(void *context, HWND owner, LPCSTR text, LPCSTR caption, UINT flags)
 {
-    note("box");
+    FakePrinter &fakePrinter = printerOf(context);
+    note(fakePrinter, "box");
     fakePrinter.boxes.push_back(
         {owner, text ? text : "(null)", caption ? caption : "(null)", flags});
     return IDOK;
 }
 
-void watchPrintSession(const PrintSession *session)
+PrintApi fakePrintApi(FakePrinter &printer)
 {
-    watchedSession = session;
-}
-
-void useFakePrinter()
-{
-    fakePrinter = FakePrinter();
-    allocated = nullptr;
-    locked = nullptr;
-    printApi = PrintApi{
-        fakeOpenPrinter, fakeDocumentProperties, fakeClosePrinter, fakeGlobalAlloc,
-        fakeGlobalLock,  fakeGlobalUnlock,       fakeGlobalFree,   fakeCreateDC,
-        fakeEscape,      fakeStartDoc,           fakeStartPage,    fakeEndPage,
-        fakeEndDoc,      fakeDeleteDC,           fakeMessageBox,   fakeDrawPage,
+    return PrintApi{
+        &printer,        fakeOpenPrinter, fakeDocumentProperties, fakeClosePrinter,
+        fakeGlobalAlloc, fakeGlobalLock,  fakeGlobalUnlock,       fakeGlobalFree,
+        fakeCreateDC,    fakeEscape,      fakeStartDoc,           fakeStartPage,
+        fakeEndPage,     fakeEndDoc,      fakeDeleteDC,           fakeMessageBox,
+        fakeDrawPage,
     };
 }

@@ -5,8 +5,13 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "print/print_api_win.h"
+
+struct PrintSession;
 
 struct ShownBox {
     HWND owner;
@@ -53,16 +58,18 @@ struct FakePrinter {
     bool focusInPrintingDialog = false;  // the dialog or one of its controls
     UINT closeStateAtPage = 0;
 
+    // The session whose printing dialog and owner the stand-ins look at while
+    // the page prints.
+    const PrintSession *session = nullptr;
+    // Called first as the page starts, is drawn and ends, when set.
+    std::function<void()> atStartPage, atDraw, atEndPage;
+
+    // What the printer has handed out and not yet taken back.
+    HGLOBAL allocated = nullptr;
+    void *locked = nullptr;
+
     enum { kDriverExtra = 24 };
 };
 
-extern FakePrinter fakePrinter;
-
-struct PrintSession;
-
-// The session whose printing dialog and owner the stand-ins look at while the
-// page prints.
-void watchPrintSession(const PrintSession *session);
-
-// Resets fakePrinter and points printApi at the stand-ins.
-void useFakePrinter();
+// The stand-ins' table, playing `printer`, which must outlive its use.
+PrintApi fakePrintApi(FakePrinter &printer);

@@ -107,13 +107,13 @@ void PrintJobTest::SetUp()
     session.module = module;
     session.screenWidth = 1024;
     session.screenHeight = 768;
-    watchPrintSession(&session);
+    session.rendezvous = &rendezvous;
     job.metricPaper = 0;
     memset(job.printerName, 0, sizeof job.printerName);
     strcpy(job.printerName, "ABCDEF");
 
     // The rendezvous as the utility publishes it.
-    publishWindow(owner);
+    rendezvous.publish(owner);
     ASSERT_TRUE(rendezvousKeyExists());
 
     dialogCount = 0;
@@ -129,13 +129,11 @@ void PrintJobTest::TearDown()
     if (creationHook != nullptr)
         UnhookWindowsHookEx(creationHook);
     creationHook = nullptr;
-    regKey.close();
-    RegKey::deleteKey(HKEY_CURRENT_USER, kRendezvousKeyPath);
+    rendezvous.withdraw();
     if (owner != nullptr)
         DestroyWindow(owner);
     currentOwner = nullptr;
-    watchPrintSession(nullptr);
-    printApi = systemPrintApi;
+    session.api = systemPrintApi;
     if (module != nullptr)
         FreeLibrary(module);
     currentModule = nullptr;

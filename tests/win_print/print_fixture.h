@@ -10,7 +10,9 @@
 #include <string>
 
 #include "content/page_job.h"
+#include "fake_print_api.h"
 #include "print/print_job_win.h"
+#include "rendezvous/reg_key_win.h"
 #include "shell/module_texts_win.h"
 
 enum class ConfirmAction { ok, cancel, escapeKey, closeCommand };
@@ -44,6 +46,14 @@ protected:
     // Dialogs ("#32770") created on this thread since the last answerConfirm.
     int dialogsCreated() const;
 
+    // A fresh printer of stand-ins, which the session prints on.
+    void useFakePrinter()
+    {
+        printer = FakePrinter();
+        printer.session = &session;
+        session.api = fakePrintApi(printer);
+    }
+
     // The job as the utility runs it from `owner`.
     void runPrintJob() { ::runPrintJob(job, session); }
 
@@ -51,5 +61,9 @@ protected:
     HWND owner = nullptr;
     ModuleTexts texts{nullptr};
     PageJob job;
+    // The rendezvous as the utility's job holds it, which the session's
+    // question withdraws.
+    Rendezvous rendezvous;
     PrintSession session;
+    FakePrinter printer;
 };

@@ -38,37 +38,37 @@ TEST_F(PrintTest, ConfirmedJobPrintsOnePageAndReleasesEverything)
     useFakePrinter();
     runConfirmed();
 
-    EXPECT_EQ(fakePrinter.calls, kFullJob);
-    EXPECT_EQ(fakePrinter.openName, "ABCDEF");
-    ASSERT_TRUE(fakePrinter.openDefaultsGiven);
-    EXPECT_EQ(fakePrinter.openDefaults.pDatatype, nullptr);
-    EXPECT_EQ(fakePrinter.openDefaults.pDevMode, nullptr);
-    EXPECT_EQ(fakePrinter.openDefaults.DesiredAccess, static_cast<ACCESS_MASK>(PRINTER_ACCESS_USE));
-    EXPECT_EQ(fakePrinter.propertiesWindow, nullptr);
-    EXPECT_EQ(fakePrinter.propertiesDeviceName, "ABCDEF");
-    EXPECT_TRUE(fakePrinter.allocFlags & GMEM_MOVEABLE);
-    EXPECT_GE(fakePrinter.allocBytes, static_cast<SIZE_T>(fakePrinter.sizeResult));
+    EXPECT_EQ(printer.calls, kFullJob);
+    EXPECT_EQ(printer.openName, "ABCDEF");
+    ASSERT_TRUE(printer.openDefaultsGiven);
+    EXPECT_EQ(printer.openDefaults.pDatatype, nullptr);
+    EXPECT_EQ(printer.openDefaults.pDevMode, nullptr);
+    EXPECT_EQ(printer.openDefaults.DesiredAccess, static_cast<ACCESS_MASK>(PRINTER_ACCESS_USE));
+    EXPECT_EQ(printer.propertiesWindow, nullptr);
+    EXPECT_EQ(printer.propertiesDeviceName, "ABCDEF");
+    EXPECT_TRUE(printer.allocFlags & GMEM_MOVEABLE);
+    EXPECT_GE(printer.allocBytes, static_cast<SIZE_T>(printer.sizeResult));
 
-    EXPECT_EQ(fakePrinter.createDriver, "WINSPOOL");
-    EXPECT_EQ(fakePrinter.createDevice, "ABCDEF");
-    EXPECT_TRUE(fakePrinter.createOutputNull);
-    EXPECT_EQ(fakePrinter.escapeCode, 9998);
-    EXPECT_EQ(fakePrinter.escapeInputSize, 1);
-    EXPECT_EQ(fakePrinter.escapeInput, "1");
-    EXPECT_TRUE(fakePrinter.escapeOutputNull);
-    EXPECT_EQ(fakePrinter.document.cbSize, static_cast<int>(sizeof(DOCINFOA)));
-    EXPECT_EQ(fakePrinter.documentName, "Configuration Page");
-    EXPECT_EQ(fakePrinter.document.lpszOutput, nullptr);
-    EXPECT_EQ(fakePrinter.document.lpszDatatype, nullptr);
-    EXPECT_EQ(fakePrinter.document.fwType, 0u);
-    EXPECT_EQ(fakePrinter.drawForPrinter, 1);
-    EXPECT_TRUE(fakePrinter.boxes.empty());
+    EXPECT_EQ(printer.createDriver, "WINSPOOL");
+    EXPECT_EQ(printer.createDevice, "ABCDEF");
+    EXPECT_TRUE(printer.createOutputNull);
+    EXPECT_EQ(printer.escapeCode, 9998);
+    EXPECT_EQ(printer.escapeInputSize, 1);
+    EXPECT_EQ(printer.escapeInput, "1");
+    EXPECT_TRUE(printer.escapeOutputNull);
+    EXPECT_EQ(printer.document.cbSize, static_cast<int>(sizeof(DOCINFOA)));
+    EXPECT_EQ(printer.documentName, "Configuration Page");
+    EXPECT_EQ(printer.document.lpszOutput, nullptr);
+    EXPECT_EQ(printer.document.lpszDatatype, nullptr);
+    EXPECT_EQ(printer.document.fwType, 0u);
+    EXPECT_EQ(printer.drawForPrinter, 1);
+    EXPECT_TRUE(printer.boxes.empty());
 
     // The printing dialog: shown, centred, with the focus while the page prints.
-    HWND dialog = fakePrinter.printingDialogAtPage;
+    HWND dialog = printer.printingDialogAtPage;
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(fakePrinter.focusInPrintingDialog);
-    EXPECT_TRUE(fakePrinter.closeStateAtPage & MF_GRAYED);
+    EXPECT_TRUE(printer.focusInPrintingDialog);
+    EXPECT_TRUE(printer.closeStateAtPage & MF_GRAYED);
     EXPECT_FALSE(IsWindow(dialog)) << "the printing dialog is destroyed after the job";
     EXPECT_EQ(session.printingDialog, nullptr);
     EXPECT_EQ(dialogsCreated(), 2);
@@ -77,12 +77,8 @@ TEST_F(PrintTest, ConfirmedJobPrintsOnePageAndReleasesEverything)
 }
 
 // Looks at the printing dialog from inside the job, where the page is drawn.
-int pagesDrawn;
-const PrintSession *lookingAt;
-
-void lookAtPrintingDialog(HDC, const PageJob &)
+void lookAtPrintingDialog(const PrintSession *lookingAt)
 {
-    ++pagesDrawn;
     HWND dialog = lookingAt->printingDialog;
     ASSERT_NE(dialog, nullptr);
     RECT frame = {};
@@ -103,9 +99,11 @@ void lookAtPrintingDialog(HDC, const PageJob &)
 TEST_F(PrintTest, PrintingDialogIsCentredWithItsTexts)
 {
     useFakePrinter();
-    pagesDrawn = 0;
-    lookingAt = &session;
-    printApi.drawPage = lookAtPrintingDialog;
+    int pagesDrawn = 0;
+    printer.atDraw = [this, &pagesDrawn] {
+        ++pagesDrawn;
+        lookAtPrintingDialog(&session);
+    };
     runConfirmed();
     EXPECT_EQ(pagesDrawn, 1);
 }
@@ -121,19 +119,19 @@ TEST_F(PrintTest, SettingsLeavePortraitOnTheRegionsPaper)
         useFakePrinter();
         job.metricPaper = c.metric;
         runConfirmed();
-        ASSERT_EQ(fakePrinter.calls, kFullJob);
-        ASSERT_EQ(fakePrinter.settingsAtCreate.size(), fakePrinter.settingsAsRead.size());
-        const DEVMODEA &given = asSettings(fakePrinter.settingsAtCreate);
+        ASSERT_EQ(printer.calls, kFullJob);
+        ASSERT_EQ(printer.settingsAtCreate.size(), printer.settingsAsRead.size());
+        const DEVMODEA &given = asSettings(printer.settingsAtCreate);
         EXPECT_EQ(given.dmOrientation, DMORIENT_PORTRAIT);
         EXPECT_EQ(given.dmPaperSize, c.paper);
         EXPECT_EQ(given.dmFields, static_cast<DWORD>(DM_ORIENTATION | DM_COPIES));
         // Nothing else changed, driver-private bytes included.
-        std::vector<unsigned char> expected = fakePrinter.settingsAsRead;
+        std::vector<unsigned char> expected = printer.settingsAsRead;
         DEVMODEA &changed = *reinterpret_cast<DEVMODEA *>(expected.data());
         changed.dmOrientation = DMORIENT_PORTRAIT;
         changed.dmPaperSize = c.paper;
-        EXPECT_TRUE(expected == fakePrinter.settingsAtCreate);
-        publishWindow(owner);
+        EXPECT_TRUE(expected == printer.settingsAtCreate);
+        rendezvous.publish(owner);
     }
 }
 
@@ -153,43 +151,53 @@ int visibleWindows()
 
 struct FailureCase {
     const char *name;
-    const char *printer;  // job.printerName
-    void (*setUp)();      // the printer's answers
+    const char *printer;                  // job.printerName
+    void (*setUp)(FakePrinter &printer);  // the printer's answers
     const char *calls;
     UINT boxText;  // 0: no box
 };
 
 const FailureCase kFailures[] = {
-    {"printer cannot be opened", "ABCDEF", [] { fakePrinter.openResult = FALSE; }, "open", 0},
-    {"settings cannot be read", "ABCDEF", [] { fakePrinter.readResult = -1; },
+    {"printer cannot be opened", "ABCDEF", [](FakePrinter &printer) { printer.openResult = FALSE; },
+     "open", 0},
+    {"settings cannot be read", "ABCDEF", [](FakePrinter &printer) { printer.readResult = -1; },
      "open size alloc lock read close unlock free", 0},
-    {"settings read with another result", "ABCDEF", [] { fakePrinter.readResult = 2; },
+    {"settings read with another result", "ABCDEF",
+     [](FakePrinter &printer) { printer.readResult = 2; },
      "open size alloc lock read close unlock free", 0},
-    {"settings size unknown", "ABCDEF", [] { fakePrinter.sizeResult = -1; }, "open size close", 0},
-    {"settings size zero", "ABCDEF", [] { fakePrinter.sizeResult = 0; }, "open size close", 0},
-    {"no memory for the settings", "ABCDEF", [] { fakePrinter.allocFails = true; },
-     "open size alloc close", 0},
-    {"settings memory cannot be locked", "ABCDEF", [] { fakePrinter.lockFails = true; },
-     "open size alloc lock close free", 0},
-    {"device names differ", "ABC", [] { fakePrinter.deviceName = "XYZ"; },
+    {"settings size unknown", "ABCDEF", [](FakePrinter &printer) { printer.sizeResult = -1; },
+     "open size close", 0},
+    {"settings size zero", "ABCDEF", [](FakePrinter &printer) { printer.sizeResult = 0; },
+     "open size close", 0},
+    {"no memory for the settings", "ABCDEF",
+     [](FakePrinter &printer) { printer.allocFails = true; }, "open size alloc close", 0},
+    {"settings memory cannot be locked", "ABCDEF",
+     [](FakePrinter &printer) { printer.lockFails = true; }, "open size alloc lock close free", 0},
+    {"device names differ", "ABC", [](FakePrinter &printer) { printer.deviceName = "XYZ"; },
      "open size alloc lock read close unlock free", 0},
-    {"device name shorter than the printer name", "ABCDEF", [] { fakePrinter.deviceName = "ABC"; },
-     kFullJob, 0},
+    {"device name shorter than the printer name", "ABCDEF",
+     [](FakePrinter &printer) { printer.deviceName = "ABC"; }, kFullJob, 0},
     {"forty-character printer name against its first 31",
      "Printer with a long name 0123456789ABCDE",
-     [] { fakePrinter.deviceName = std::string("Printer with a long name 0123456789ABCDE", 31); },
+     [](FakePrinter &printer) {
+         printer.deviceName = std::string("Printer with a long name 0123456789ABCDE", 31);
+     },
      kFullJob, 0},
-    {"device context cannot be created", "ABCDEF", [] { fakePrinter.createFails = true; },
+    {"device context cannot be created", "ABCDEF",
+     [](FakePrinter &printer) { printer.createFails = true; },
      "open size alloc lock read close createdc unlock free", 0},
-    {"document start: out of disk", "ABCDEF", [] { fakePrinter.startDocResult = SP_OUTOFDISK; },
+    {"document start: out of disk", "ABCDEF",
+     [](FakePrinter &printer) { printer.startDocResult = SP_OUTOFDISK; },
      "open size alloc lock read close createdc escape startdoc box deletedc unlock free",
      IDS_OUT_OF_DISK},
-    {"document start: out of memory", "ABCDEF", [] { fakePrinter.startDocResult = SP_OUTOFMEMORY; },
+    {"document start: out of memory", "ABCDEF",
+     [](FakePrinter &printer) { printer.startDocResult = SP_OUTOFMEMORY; },
      "open size alloc lock read close createdc escape startdoc box deletedc unlock free",
      IDS_OUT_OF_MEMORY},
-    {"document start: general error", "ABCDEF", [] { fakePrinter.startDocResult = SP_ERROR; },
+    {"document start: general error", "ABCDEF",
+     [](FakePrinter &printer) { printer.startDocResult = SP_ERROR; },
      "open size alloc lock read close createdc escape startdoc deletedc unlock free", 0},
-    {"document start: zero", "ABCDEF", [] { fakePrinter.startDocResult = 0; },
+    {"document start: zero", "ABCDEF", [](FakePrinter &printer) { printer.startDocResult = 0; },
      "open size alloc lock read close createdc escape startdoc deletedc unlock free", 0},
 };
 
@@ -198,24 +206,24 @@ TEST_F(PrintTest, FailuresReleaseWhatWasAcquiredAndPrintNothing)
     for (const FailureCase &c : kFailures) {
         SCOPED_TRACE(c.name);
         useFakePrinter();
-        c.setUp();
+        c.setUp(printer);
         memset(job.printerName, 0, sizeof job.printerName);
         strcpy(job.printerName, c.printer);
-        publishWindow(owner);
+        rendezvous.publish(owner);
         runConfirmed();
 
-        EXPECT_EQ(fakePrinter.calls, c.calls);
-        EXPECT_EQ(fakePrinter.openName, c.printer) << "the whole name opens the printer";
+        EXPECT_EQ(printer.calls, c.calls);
+        EXPECT_EQ(printer.openName, c.printer) << "the whole name opens the printer";
         EXPECT_EQ(session.printingDialog, nullptr);
         EXPECT_EQ(dialogsCreated(), 2);
         // The printing dialog is gone: only the test's own window is left.
         EXPECT_EQ(visibleWindows(), 1);
 
         if (c.boxText == 0) {
-            EXPECT_TRUE(fakePrinter.boxes.empty());
+            EXPECT_TRUE(printer.boxes.empty());
         } else {
-            ASSERT_EQ(fakePrinter.boxes.size(), 1u);
-            const ShownBox &box = fakePrinter.boxes[0];
+            ASSERT_EQ(printer.boxes.size(), 1u);
+            const ShownBox &box = printer.boxes[0];
             EXPECT_EQ(box.owner, nullptr);
             EXPECT_EQ(box.text, moduleString(c.boxText));
             EXPECT_EQ(box.caption, moduleString(IDS_PRINT_ERROR_CAPTION));
@@ -233,14 +241,14 @@ TEST_F(PrintTest, ModuleWithoutDialogsPrintsWithoutAsking)
     useFakePrinter();
     session.module = GetModuleHandleA(nullptr);
     runPrintJob();
-    EXPECT_EQ(fakePrinter.calls, kFullJob);
-    EXPECT_EQ(fakePrinter.printingDialogAtPage, nullptr);
+    EXPECT_EQ(printer.calls, kFullJob);
+    EXPECT_EQ(printer.printingDialogAtPage, nullptr);
     EXPECT_TRUE(rendezvousKeyExists());
 }
 
 TEST_F(PrintTest, MissingPrinterEndsQuietlyOnTheRealSpooler)
 {
-    printApi = systemPrintApi;
+    session.api = systemPrintApi;
     strcpy(job.printerName, "No printer of this name");
     runConfirmed();
     EXPECT_EQ(session.printingDialog, nullptr);

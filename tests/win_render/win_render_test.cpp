@@ -236,7 +236,7 @@ Events expectPrinterPageMatchesRecording(const PageJob &job, RecordingSurface &r
     if (dc == nullptr)
         return {};
     SizedGdiSurface surface(dc, 2479, 3508);
-    drawPrinterPage(surface, job);
+    drawPrinterPage(surface, job.page);
     HENHMETAFILE metafile = CloseEnhMetaFile(dc);
     EXPECT_NE(metafile, nullptr);
     if (metafile == nullptr)
@@ -244,7 +244,7 @@ Events expectPrinterPageMatchesRecording(const PageJob &job, RecordingSurface &r
 
     recording.width = 2479;
     recording.height = 3508;
-    drawPrinterPage(recording, job);
+    drawPrinterPage(recording, job.page);
     const Events gdi = metafileEvents(metafile);
     DeleteEnhMetaFile(metafile);
     expectSameEvents(gdi, recordedEvents(recording));
@@ -273,11 +273,11 @@ TEST_F(GdiPageTest, PrinterPageOnTheMetafilesOwnSize)
     RecordingSurface recording;
     recording.width = GetDeviceCaps(dc, HORZRES);
     recording.height = GetDeviceCaps(dc, VERTRES);
-    drawPrinterPageOnDevice(dc, job);
+    drawPrinterPageOnDevice(dc, job.page);
     HENHMETAFILE metafile = CloseEnhMetaFile(dc);
     ASSERT_NE(metafile, nullptr);
 
-    drawPrinterPage(recording, job);
+    drawPrinterPage(recording, job.page);
     const Events gdi = metafileEvents(metafile), recorded = recordedEvents(recording);
     DeleteEnhMetaFile(metafile);
     expectSameEvents(gdi, recorded);
@@ -288,7 +288,8 @@ TEST_F(GdiPageTest, PrinterPageOfA4At300DotsPerInch)
 {
     for (int network : {1, 0}) {
         SCOPED_TRACE(network);
-        job.networkShown = network;
+        record.netFlags = network ? 0x81 : 0x01;
+        prepareSamplePage(job, texts, record);
         RecordingSurface recording;
         const Events gdi = expectPrinterPageMatchesRecording(job, recording);
 
@@ -308,10 +309,10 @@ TEST_F(GdiPageTest, ScreenPageFillsTheWindowFirst)
     const PreviewWindow preview = {window, 1024, 700, 520, 640};
 
     HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
-    drawScreenPageOnDevice(dc, job, preview);
+    drawScreenPageOnDevice(dc, job.page, preview);
     HENHMETAFILE metafile = CloseEnhMetaFile(dc);
     RecordingSurface recording;
-    drawScreenPage(recording, job, preview);
+    drawScreenPage(recording, job.page, preview);
     const Events gdi = metafileEvents(metafile), recorded = recordedEvents(recording);
     DeleteEnhMetaFile(metafile);
     DestroyWindow(window);
@@ -351,9 +352,9 @@ protected:
             job.texts = &tableTexts;
         }
         record = samplePageRecord();
-        job.statusRecord = &record;
+        job.record = record;
         loadLayoutTable(job);
-        buildPageContent(job);
+        buildPage(job, job.page);
     }
     void TearDown() override
     {
@@ -396,7 +397,7 @@ TEST_F(ModulePageTest, PictureOfThePrintedPage)
     PatBlt(dc, 0, 0, width, height, WHITENESS);
 
     SizedGdiSurface surface(dc, width, height);
-    drawPrinterPage(surface, job);
+    drawPrinterPage(surface, job.page);
     GdiFlush();
 
     const int stride = width * 3;  // a multiple of 4 already

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/main_window_win.h"
+#include "print/paper_locale_win.h"
 #include "wine_helpers.h"
 
 namespace {

@@ -108,8 +108,9 @@ TEST(RendezvousTest, PublishingReusesTheKeyAndOverwritesTheHandle)
 {
     RegKey::deleteKey(HKEY_CURRENT_USER, kRendezvousKeyPath);
 
-    publishWindow(reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x1234)));
-    EXPECT_NE(regKey.hkey, nullptr);
+    Rendezvous rendezvous;
+    rendezvous.publish(reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x1234)));
+    EXPECT_NE(rendezvous.key().hkey, nullptr);
     DWORD value = 0;
     ASSERT_TRUE(readDword(HKEY_CURRENT_USER, kRendezvousKeyPath, kRendezvousValueName, &value));
     EXPECT_EQ(value, 0x1234u);
@@ -118,13 +119,13 @@ TEST(RendezvousTest, PublishingReusesTheKeyAndOverwritesTheHandle)
     // low 32 bits, which are all that a window handle carries.
     const UINT_PTR handle =
         sizeof(UINT_PTR) == 8 ? static_cast<UINT_PTR>(~0xFFFFFFFFull) | 0x80005678u : 0x80005678u;
-    publishWindow(reinterpret_cast<HWND>(handle));
+    rendezvous.publish(reinterpret_cast<HWND>(handle));
     ASSERT_TRUE(readDword(HKEY_CURRENT_USER, kRendezvousKeyPath, kRendezvousValueName, &value));
     EXPECT_EQ(value, 0x80005678u);
 
-    // What the print job does once the question is answered.
-    EXPECT_EQ(regKey.close(), 1);
-    EXPECT_EQ(RegKey::deleteKey(HKEY_CURRENT_USER, kRendezvousKeyPath), 1);
+    // What the print question has the job do once it is answered.
+    rendezvous.withdraw();
+    EXPECT_EQ(rendezvous.key().hkey, nullptr);
     EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, kRendezvousKeyPath));
     EXPECT_TRUE(keyExists(HKEY_CURRENT_USER, "Software"));
 }

@@ -5,6 +5,7 @@
 #include "content/page_job.h"
 #include "rendezvous/reg_key_win.h"
 #include "resource_ids.h"
+#include "print/paper_locale_win.h"
 #include "shell/main_window_win.h"
 #include "shell/startup_win.h"
 #include "wine_helpers.h"
@@ -91,8 +92,7 @@ TEST_F(ResourceModuleTest, MainWindowComesUpWithTheModuleIcon)
     EXPECT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(message.wParam, 0u);
 
-    regKey.close();
-    RegKey::deleteKey(HKEY_CURRENT_USER, kRendezvousKeyPath);
+    state.rendezvous.withdraw();
     UnregisterClassA(kMainWindowClass, instance);
 }
 

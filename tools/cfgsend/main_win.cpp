@@ -13,6 +13,7 @@
 #include "record_json.h"
 #include "send_options.h"
 #include "utility_window_win.h"
+#include "win32/owner_win.h"
 
 namespace {
 
@@ -78,72 +79,61 @@ DWORD exitCodeOf(HANDLE process)
     return code;
 }
 
-// Waits for the utility's published window. Returns null when the time is up
-// or the utility has ended.
-HWND waitForWindow(const PROCESS_INFORMATION &process, unsigned timeoutSeconds)
+// Ends a utility that is still running and waits until it has gone.
+void endUtility(HANDLE process)
 {
-    ULONGLONG deadline = GetTickCount64() + timeoutSeconds * 1000ULL;
-    for (;;) {
-        if (HWND window = findPublishedWindow(process.dwProcessId))
-            return window;
-        if (hasEnded(process.hProcess) || GetTickCount64() >= deadline)
-            return nullptr;
-        WaitForSingleObject(process.hProcess, kPollMilliseconds);
-    }
+    TerminateProcess(process, 1);
+    WaitForSingleObject(process, INFINITE);
 }
 
-int sendRecord(const SendOptions &options, const uint8_t *record)
+// The utility to start: the one named by --utility, or else the one beside
+// this program. kExitDone, or the failure, told.
+int findUtility(const SendOptions &options, std::string *utility)
 {
-    std::string utility = options.utility;
+    *utility = options.utility;
     DWORD pathError = ERROR_SUCCESS;
-    if (utility.empty() && !utilityBesideThisProgram(&utility, &pathError))
+    if (utility->empty() && !utilityBesideThisProgram(utility, &pathError))
         return fail(kExitCannotStart,
                     "cfgsend's own path could not be read in full (error %lu), so the utility "
                     "beside it cannot be found; name it with --utility",
                     pathError);
-    if (!isFile(utility))
-        return fail(kExitCannotStart, "%s: the utility was not found", utility.c_str());
+    if (!isFile(*utility))
+        return fail(kExitCannotStart, "%s: the utility was not found", utility->c_str());
+    return kExitDone;
+}
 
-    PROCESS_INFORMATION process = {};
-    if (!startUtility(utility, options.commandLine, &process))
-        return fail(kExitCannotStart, "%s: the utility could not be started (error %lu)",
-                    utility.c_str(), GetLastError());
-    CloseHandle(process.hThread);
-
-    int result = kExitDone;
-    HWND window = waitForWindow(process, options.timeoutSeconds);
-    if (window == nullptr) {
-        if (hasEnded(process.hProcess)) {
-            result = fail(kExitEndedEarly,
-                          "the utility ended with exit code %lu before its window appeared",
-                          exitCodeOf(process.hProcess));
-        } else {
-            TerminateProcess(process.hProcess, 1);
-            WaitForSingleObject(process.hProcess, INFINITE);
-            result =
-                fail(kExitNoWindow, "no window of the utility within %u s; the utility was ended",
-                     options.timeoutSeconds);
-        }
-        CloseHandle(process.hProcess);
-        return result;
+// Waits for the utility's published window. Returns null when the time is up
+// or the utility has ended.
+HWND waitForWindow(DWORD processId, HANDLE process, unsigned timeoutSeconds)
+{
+    ULONGLONG deadline = GetTickCount64() + timeoutSeconds * 1000ULL;
+    for (;;) {
+        if (HWND window = findPublishedWindow(processId))
+            return window;
+        if (hasEnded(process) || GetTickCount64() >= deadline)
+            return nullptr;
+        WaitForSingleObject(process, kPollMilliseconds);
     }
+}
 
-    DialogAnswerer answerer = {};
-    if (options.answer != Answer::person) {
-        answerer.processId = process.dwProcessId;
-        answerer.mainWindow = window;
-        answerer.button = options.answer == Answer::yes ? IDOK : IDCANCEL;
-        if (!startDialogAnswerer(&answerer)) {
-            TerminateProcess(process.hProcess, 1);
-            WaitForSingleObject(process.hProcess, INFINITE);
-            CloseHandle(process.hProcess);
-            return fail(kExitSendFailed,
-                        "the answering thread could not be started; the utility was ended");
-        }
-    }
+// No window came: the utility ended before it showed one, or the time ran out
+// and it is ended here.
+int noWindow(HANDLE process, unsigned timeoutSeconds)
+{
+    if (hasEnded(process))
+        return fail(kExitEndedEarly,
+                    "the utility ended with exit code %lu before its window appeared",
+                    exitCodeOf(process));
+    endUtility(process);
+    return fail(kExitNoWindow, "no window of the utility within %u s; the utility was ended",
+                timeoutSeconds);
+}
 
-    // The send returns only when the utility has handled the whole job; the
-    // record stays in this process's memory until then.
+// Sends the record to the window. The send returns only when the utility has
+// handled the whole job; the record stays in this process's memory until
+// then. False when the send failed, with the system's error in `*error`.
+bool sendToWindow(HWND window, const uint8_t *record, DWORD *error)
+{
     COPYDATASTRUCT copy = {};
     copy.dwData = 0;
     copy.cbData = kStatusRecordSize;
@@ -152,7 +142,68 @@ int sendRecord(const SendOptions &options, const uint8_t *record)
     SetLastError(0);
     LRESULT sent = SendMessageTimeoutA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy),
                                        SMTO_NORMAL, INFINITE, &reply);
-    DWORD sendError = GetLastError();
+    *error = GetLastError();
+    return sent != 0;
+}
+
+// The record did not reach the utility: it had ended, or it is ended here.
+int notDelivered(HANDLE process, DWORD sendError)
+{
+    if (hasEnded(process))
+        return fail(kExitSendFailed,
+                    "the record could not be sent (error %lu); the utility had ended with "
+                    "exit code %lu",
+                    sendError, exitCodeOf(process));
+    endUtility(process);
+    return fail(kExitSendFailed, "the record could not be sent (error %lu); the utility was ended",
+                sendError);
+}
+
+// Waits for the utility to end after its job, and tells how it ended.
+int awaitEnd(HANDLE process, unsigned timeoutSeconds)
+{
+    if (WaitForSingleObject(process, timeoutSeconds * 1000) != WAIT_OBJECT_0) {
+        endUtility(process);
+        return fail(kExitDidNotEnd,
+                    "the utility did not end within %u s after the record; it was ended",
+                    timeoutSeconds);
+    }
+    if (DWORD code = exitCodeOf(process))
+        return fail(kExitUtilityFailed, "the utility ended with exit code %lu", code);
+    return kExitDone;
+}
+
+int sendRecord(const SendOptions &options, const uint8_t *record)
+{
+    std::string utility;
+    if (int failed = findUtility(options, &utility))
+        return failed;
+
+    PROCESS_INFORMATION started = {};
+    if (!startUtility(utility, options.commandLine, &started))
+        return fail(kExitCannotStart, "%s: the utility could not be started (error %lu)",
+                    utility.c_str(), GetLastError());
+    CloseHandle(started.hThread);
+    Owner process(started.hProcess, CloseHandle);
+
+    HWND window = waitForWindow(started.dwProcessId, process.get(), options.timeoutSeconds);
+    if (window == nullptr)
+        return noWindow(process.get(), options.timeoutSeconds);
+
+    DialogAnswerer answerer = {};
+    if (options.answer != Answer::person) {
+        answerer.processId = started.dwProcessId;
+        answerer.mainWindow = window;
+        answerer.button = options.answer == Answer::yes ? IDOK : IDCANCEL;
+        if (!startDialogAnswerer(&answerer)) {
+            endUtility(process.get());
+            return fail(kExitSendFailed,
+                        "the answering thread could not be started; the utility was ended");
+        }
+    }
+
+    DWORD sendError = ERROR_SUCCESS;
+    const bool sent = sendToWindow(window, record, &sendError);
     stopDialogAnswerer(&answerer);
 
     // A send that failed while the rendezvous value still names the window
@@ -162,34 +213,9 @@ int sendRecord(const SendOptions &options, const uint8_t *record)
     // had its question answered; a send that still reports failure then is
     // the utility ending as it replied (seen under Wine), and how it ended
     // tells the rest.
-    if (sent == 0 && rendezvousStillNames(window)) {
-        if (hasEnded(process.hProcess)) {
-            result = fail(kExitSendFailed,
-                          "the record could not be sent (error %lu); the utility had ended with "
-                          "exit code %lu",
-                          sendError, exitCodeOf(process.hProcess));
-        } else {
-            TerminateProcess(process.hProcess, 1);
-            WaitForSingleObject(process.hProcess, INFINITE);
-            result =
-                fail(kExitSendFailed,
-                     "the record could not be sent (error %lu); the utility was ended", sendError);
-        }
-        CloseHandle(process.hProcess);
-        return result;
-    }
-
-    if (WaitForSingleObject(process.hProcess, options.timeoutSeconds * 1000) != WAIT_OBJECT_0) {
-        TerminateProcess(process.hProcess, 1);
-        WaitForSingleObject(process.hProcess, INFINITE);
-        result = fail(kExitDidNotEnd,
-                      "the utility did not end within %u s after the record; it was ended",
-                      options.timeoutSeconds);
-    } else if (DWORD code = exitCodeOf(process.hProcess)) {
-        result = fail(kExitUtilityFailed, "the utility ended with exit code %lu", code);
-    }
-    CloseHandle(process.hProcess);
-    return result;
+    if (!sent && rendezvousStillNames(window))
+        return notDelivered(process.get(), sendError);
+    return awaitEnd(process.get(), options.timeoutSeconds);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "print/dialog_placement.h"
+#include "dialogs/dialog_placement.h"
 
 const int confirmOffsetX = 30;
 const int confirmOffsetY = 30;

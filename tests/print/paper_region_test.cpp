@@ -1,4 +1,4 @@
-#include "shell/paper_region.h"
+#include "print/paper_region.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "print/dialog_setup_win.h"
+#include "dialogs/dialog_setup_win.h"
 
 #include "content/module_rules.h"
 #include "content/resource_text.h"

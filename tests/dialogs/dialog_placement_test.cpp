@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "print/dialog_placement.h"
+#include "dialogs/dialog_placement.h"
 
 namespace {
 

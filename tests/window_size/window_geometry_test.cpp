@@ -1,4 +1,4 @@
-#include "shell/window_geometry.h"
+#include "window_size/window_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "print/dialog_placement.h"
+#include "dialogs/dialog_placement.h"
 
 class TextSource;
 
