@@ -116,7 +116,7 @@ wait_guest_build() {
 stage "install what is missing" scripts/setup.sh
 stage "display and print server" checks
 [[ $guest32 == 0 ]] || stage "32-bit machine: build started" start_guest_build
-stage "layers: no include runs upward" scripts/check-layers.sh
+stage "layers: no include runs upward or in a circle" scripts/check-layers.sh
 stage "formatting" scripts/check-format.sh
 stage "build host" build host
 stage "native tests (ASan, UBSan)" ctest --preset host -j"$jobs"
