@@ -33,7 +33,8 @@
 #   package           the newest release package of TREE (win64 or win32), unpacked into an
 #                     empty folder, prints one page from there
 #   two-at-once       two cfgsend started together, one on "PDF" with a record
-#                     of device "ALPHAUNIT", one on "PDF-3264" with "BRAVOUNIT":
+#                     of device "ALPHAUNIT", one on "PDF-3264" with "BRAVOUNIT",
+#                     their print questions answered yes one after the other:
 #                     both end with 0, and each queue prints one whole page
 #                     that shows its own record
 # TREE is the Windows build tree (bin/, wineprefix), SOURCE the source tree.
@@ -407,23 +408,40 @@ check_nothing_printed() {  # BEFORE_JOBS BEFORE_FILES
 # Two senders started together on two queues, each with a record of its own
 # device name. Each must reach its own utility (the second utility's window
 # replaces the first's in the rendezvous value), and each utility must print
-# its own whole page on its own queue while the other prints.
+# its own whole page on its own queue. The print questions are answered one
+# after the other, the second once the first page has come out: under Wine
+# 8.0 two processes of one prefix that print at the same time spool into the
+# same file, and one page is lost (README, "Two at once").
 run_two_at_once_case() {
   use_country 49
-  local unit queue_name json pids=() units=(ALPHAUNIT BRAVOUNIT) queues=(PDF PDF-3264) i rc
+  local unit queue_name i rc turn pids=() units=(ALPHAUNIT BRAVOUNIT) queues=(PDF PDF-3264)
   local -A jobs_before files_before
   for i in 0 1; do
     unit=${units[$i]} queue_name=${queues[$i]}
-    json=$out/$case_name-$unit.json
-    sed "s/\"Workgroup Laser 40N\"/\"$unit\"/" "$source/examples/full.json" >"$json"
+    sed "s/\"Workgroup Laser 40N\"/\"$unit\"/" "$source/examples/full.json" >"$out/$case_name-$unit.json"
     jobs_before[$unit]=$(last_job_id "$queue_name")
     files_before[$unit]=$(pdf_files "$(queue_pdf_dir "$queue_name")")
   done
+  new_pages() {  # how many pages the two queues printed so far
+    local n=0 i
+    for i in 0 1; do
+      n=$((n + $(new_pdf_files "$(queue_pdf_dir "${queues[$i]}")" "${files_before[${units[$i]}]}" | grep -c .)))
+    done
+    echo "$n"
+  }
   for i in 0 1; do
-    unit=${units[$i]} queue_name=${queues[$i]}
-    wine_run cfgsend.exe --answer yes --timeout 120 "$queue_name;$module;0" \
-      "$(windows_path "$out/$case_name-$unit.json")" &
+    wine_run cfgsend.exe --timeout 180 "${queues[$i]};$module;0" \
+      "$(windows_path "$out/$case_name-${units[$i]}.json")" &
     pids+=($!)
+  done
+  check "both utilities ask to print" wine_run e2e_probe.exe wait-confirms 2 120
+  for turn in 1 2; do
+    wine_run e2e_probe.exe press-one yes >/dev/null || break
+    i=0
+    while [[ $(new_pages) -lt $turn && $i -lt 360 ]]; do
+      sleep 0.25
+      i=$((i + 1))
+    done
   done
   for i in 0 1; do
     rc=0
@@ -433,14 +451,14 @@ run_two_at_once_case() {
   check "the rendezvous key is gone" key_is_gone
   for i in 0 1; do
     unit=${units[$i]} queue_name=${queues[$i]}
-    if pdf=$(wait_for_new_pdf "$(queue_pdf_dir "$queue_name")" "${files_before[$unit]}" 90); then
+    if pdf=$(wait_for_new_pdf "$(queue_pdf_dir "$queue_name")" "${files_before[$unit]}" 30); then
       page_name=$case_name-$unit
       mv "$pdf" "$out/$page_name.pdf"
       check "one print job on $queue_name" test "$(jobs_since "$queue_name" "${jobs_before[$unit]}")" -eq 1
       device_name=$unit
       check_printed_page "$out/$page_name.pdf" A4
       check "the page on $queue_name shows no other record" \
-        bash -c '! grep -q "${1}" "$2"' - "${units[1 - i]}" "$out/$page_name.words.html"
+        bash -c '! grep -q "$1" "$2"' - "${units[1 - i]}" "$out/$page_name.words.html"
       page_name=""
     else
       check "a PDF appears in $(queue_pdf_dir "$queue_name")" false

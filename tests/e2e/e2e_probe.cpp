@@ -5,6 +5,11 @@
 //   e2e_probe key                     0 when HKCU\Software\TQ5Cfg exists, 1 when not
 //   e2e_probe wait-confirm SECONDS    0 once the confirm dialog is up, 1 when not in time
 //   e2e_probe press yes|no            presses OK or Cancel in the confirm dialog
+//   e2e_probe wait-confirms N SECONDS 0 once N confirm dialogs of any runs of the
+//                                     utility are up at once, 1 when not in time
+//   e2e_probe press-one yes|no        presses OK or Cancel in one of the confirm
+//                                     dialogs up, of any run, and prints the
+//                                     process id of its utility
 //   e2e_probe country [TEXT]          prints the user's country override; with TEXT
 //                                     sets it ("-" removes it)
 //   e2e_probe rows MODULE             prints the layout rows 0 to 38 of a resource
@@ -42,6 +47,7 @@ const DWORD kPollMs = 50;
 int usage()
 {
     fputs("usage: e2e_probe key | wait-confirm SECONDS | press yes|no | country [TEXT]\n"
+          "       e2e_probe wait-confirms N SECONDS | press-one yes|no\n"
           "       e2e_probe rows MODULE | strings MODULE ID... | image SECONDS | load NAME\n"
           "       e2e_probe code-page\n"
           "       e2e_probe refusals UTILITY COMMAND_LINE RECORD\n",
@@ -317,6 +323,27 @@ int main(int argc, char **argv)
         HWND dialog = waitForConfirm(0);
         if (dialog == nullptr)
             return fail("no confirm dialog to press");
+        pressButton(dialog, yes ? IDOK : IDCANCEL);
+        return 0;
+    }
+    if (command == "wait-confirms" && argc == 4) {
+        const int wanted = atoi(argv[2]);
+        const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(atoi(argv[3])) * 1000;
+        while (confirmDialogs().count < wanted) {
+            if (GetTickCount64() >= end)
+                return 1;
+            Sleep(kPollMs);
+        }
+        return 0;
+    }
+    if (command == "press-one" && argc == 3) {
+        const bool yes = strcmp(argv[2], "yes") == 0;
+        if (!yes && strcmp(argv[2], "no") != 0)
+            return usage();
+        HWND dialog = confirmDialogs().first;
+        if (dialog == nullptr)
+            return fail("no confirm dialog to press");
+        printf("%lu\n", processOf(dialog));
         pressButton(dialog, yes ? IDOK : IDCANCEL);
         return 0;
     }

@@ -114,3 +114,30 @@ inline void pressButton(HWND dialog, int button)
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
 }
+
+struct ConfirmSearch {
+    int count;
+    HWND first;
+};
+
+inline BOOL CALLBACK countConfirm(HWND window, LPARAM data)
+{
+    ConfirmSearch *search = reinterpret_cast<ConfirmSearch *>(data);
+    HWND owner = GetWindow(window, GW_OWNER);
+    if (!IsWindowVisible(window) || owner == nullptr || !hasClass(owner, kMainWindowClass) ||
+        !hasClass(window, "#32770") || !GetDlgItem(window, IDC_MESSAGE) ||
+        !GetDlgItem(window, IDOK) || !GetDlgItem(window, IDCANCEL))
+        return TRUE;
+    if (search->count++ == 0)
+        search->first = window;
+    return TRUE;
+}
+
+// The confirm dialogs up on the desktop, of any run of the utility, whatever
+// the rendezvous value names.
+inline ConfirmSearch confirmDialogs()
+{
+    ConfirmSearch search = {0, nullptr};
+    EnumWindows(countConfirm, reinterpret_cast<LPARAM>(&search));
+    return search;
+}
