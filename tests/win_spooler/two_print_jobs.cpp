@@ -18,7 +18,8 @@
 // and ended, 1 when one was refused, 2 on bad usage, 3 when the copy could
 // not be run.
 //
-// On Windows both pages print in every mode. Under Wine 8.0 the spooler
+// On Windows, where one spooler service numbers every process's jobs, both
+// pages should print in every mode (not tried here). Under Wine 8.0 the spooler
 // (localspl) names a job's spool file after the job number, which each
 // process counts from 1 on its own, so that both processes spool into
 // system32\spool\PRINTERS\00001.SPL. overlap: while A's document is open,
