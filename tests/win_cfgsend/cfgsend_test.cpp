@@ -274,7 +274,8 @@ TEST_F(CfgsendTest, UtilityEndingEarlyIsReported)
 }
 
 // A window of another process under the rendezvous value: what an earlier
-// run leaves behind, or another program. It must never get the record.
+// run leaves behind, another utility started at the same time, or another
+// program. It must never get the record.
 int staleRecords;
 
 LRESULT CALLBACK staleWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -286,30 +287,84 @@ LRESULT CALLBACK staleWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// A "CPVWClass" window of this process, shown or hidden; gone with the scope.
+class StaleWindow {
+public:
+    explicit StaleWindow(bool shown)
+    {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = staleWindowProc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "CPVWClass";
+        RegisterClassA(&windowClass);
+        window_ = CreateWindowExA(0, "CPVWClass", "earlier run",
+                                  WS_OVERLAPPEDWINDOW | (shown ? WS_VISIBLE : 0), 0, 0, 200, 100,
+                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        staleRecords = 0;
+    }
+    ~StaleWindow()
+    {
+        DestroyWindow(window_);
+        UnregisterClassA("CPVWClass", GetModuleHandleA(nullptr));
+    }
+    StaleWindow(const StaleWindow &) = delete;
+    StaleWindow &operator=(const StaleWindow &) = delete;
+
+    HWND get() const { return window_; }
+    // The window's handle as the rendezvous value holds it.
+    DWORD value() const { return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(window_)); }
+
+private:
+    HWND window_;
+};
+
 TEST_F(CfgsendTest, ValueOfAnotherProcessIsNotUsed)
 {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = staleWindowProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "CPVWClass";
-    RegisterClassA(&windowClass);
-    HWND stale = CreateWindowExA(0, "CPVWClass", "earlier run", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
-                                 0, 200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    ASSERT_NE(stale, nullptr);
+    StaleWindow stale(true);
+    ASSERT_NE(stale.get(), nullptr);
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\TQ5Cfg", 0, nullptr, 0, KEY_ALL_ACCESS,
                               nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    DWORD value = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(stale));
+    DWORD value = stale.value();
     RegSetValueExA(key, "HWND", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value), sizeof value);
     RegCloseKey(key);
-    staleRecords = 0;
 
     SendRun run = cfgsend({"--utility", fake, "--timeout", "1", "hang", rawPath});
     EXPECT_EQ(run.code, 6u);
     EXPECT_EQ(staleRecords, 0);
-    DestroyWindow(stale);
-    UnregisterClassA("CPVWClass", GetModuleHandleA(nullptr));
+}
+
+// Two utilities started together each write the value as their window is
+// created, and either one's answer deletes the key: when cfgsend reads it,
+// the value may name the other utility's window or be gone. The stand-in
+// publishes such a value next to its own shown window, which must get the
+// record all the same, and the other window nothing.
+TEST_F(CfgsendTest, OwnUtilityIsFoundWhateverTheValueNames)
+{
+    StaleWindow otherShown(true), otherHidden(false);
+    ASSERT_NE(otherShown.get(), nullptr);
+    ASSERT_NE(otherHidden.get(), nullptr);
+    const struct {
+        const char *what;
+        std::string published;
+    } cases[] = {
+        {"the shown window of another process", std::to_string(otherShown.value())},
+        {"a hidden window of another process", std::to_string(otherHidden.value())},
+        {"a hidden window of the utility's own", "hidden"},
+        {"nothing: the key was deleted", "gone"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileA(logPath.c_str());
+        SendRun run = cfgsend({"--utility", fake, "serve;none;0;" + c.published, rawPath});
+        EXPECT_EQ(run.code, 0u) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(logged("copydata"), "wParam 0 dwData 0 cbData 824");
+        EXPECT_EQ(logged("data"), hex(rawRecord));
+        EXPECT_EQ(logged("hidden"), "(none)");
+        EXPECT_EQ(staleRecords, 0);
+    }
 }
 
 TEST_F(CfgsendTest, RawRecordReachesTheWindowUnchanged)

@@ -11,6 +11,13 @@
 //   serve;orphan;N  the same window on a second thread, which ends as soon as
 //                   a message is being sent to it; the program itself stays
 //                   (sleeps, then ends with exit code N)
+// A fourth field of "serve" says what the rendezvous value names, as another
+// run started at the same time may leave it:
+//   (none)          the shown window, as the utility publishes it
+//   hidden          a second window of the class, of this process, never shown
+//   gone            nothing: the key is deleted once the window is shown
+//   H               the window handle H (decimal), of some other process
+// A record that reaches the hidden window is noted as "hidden=record".
 // Everything it sees goes, one "key=value" line each, to the file named by
 // the environment variable CFGSEND_TEST_LOG.
 #include <windows.h>
@@ -26,7 +33,9 @@ enum class Mode { none, ask, vanish, orphan };
 
 Mode mode = Mode::none;
 int exitCode = 0;
+std::string published;
 HINSTANCE instance;
+HWND hiddenWindow;
 
 void note(const std::string &line)
 {
@@ -77,6 +86,10 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 {
     switch (message) {
     case WM_COPYDATA: {
+        if (window == hiddenWindow) {
+            note("hidden=record");
+            return 0;
+        }
         const COPYDATASTRUCT *copy = reinterpret_cast<const COPYDATASTRUCT *>(lParam);
         char line[128];
         snprintf(line, sizeof line, "copydata=wParam %llu dwData %llu cbData %lu",
@@ -132,13 +145,22 @@ int serveOnThisThread(int show)
     RegisterClassA(&windowClass);
     HWND window = CreateWindowExA(0, "CPVWClass", "Stand-in", WS_OVERLAPPEDWINDOW, 20, 20, 300, 200,
                                   nullptr, nullptr, instance, nullptr);
+    DWORD value = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(window));
+    if (published == "hidden") {
+        hiddenWindow = CreateWindowExA(0, "CPVWClass", "Hidden", WS_OVERLAPPEDWINDOW, 20, 20, 300,
+                                       200, nullptr, nullptr, instance, nullptr);
+        value = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(hiddenWindow));
+    } else if (!published.empty() && published != "gone") {
+        value = static_cast<DWORD>(strtoul(published.c_str(), nullptr, 10));
+    }
     HKEY key = nullptr;
     RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\TQ5Cfg", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                     &key, nullptr);
-    DWORD value = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(window));
     RegSetValueExA(key, "HWND", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value), sizeof value);
     RegCloseKey(key);
     ShowWindow(window, show);
+    if (published == "gone")
+        RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TQ5Cfg");
     if (mode == Mode::vanish || mode == Mode::orphan) {
         waitForASend();
         DestroyWindow(window);
@@ -193,6 +215,7 @@ int WINAPI WinMain(HINSTANCE self, HINSTANCE, LPSTR commandLine, int show)
                : how == "orphan" ? Mode::orphan
                                  : Mode::none;
         exitCode = atoi(field(commandLine, 2).c_str());
+        published = field(commandLine, 3);
         return serve(show);
     }
     return 3;

@@ -45,14 +45,38 @@ bool rendezvousStillNames(HWND window)
     return window != nullptr && rendezvousValue() == window;
 }
 
+// Shown means created and stored by the utility: ready for the record.
+static bool isShownMainWindowOf(HWND window, DWORD processId)
+{
+    return window != nullptr && IsWindow(window) && belongsTo(window, processId) &&
+           hasClass(window, kMainWindowClass) && GetWindow(window, GW_OWNER) == nullptr &&
+           IsWindowVisible(window);
+}
+
+struct MainWindowSearch {
+    DWORD processId;
+    HWND found;
+};
+
+static BOOL CALLBACK checkMainWindow(HWND window, LPARAM context)
+{
+    MainWindowSearch *search = reinterpret_cast<MainWindowSearch *>(context);
+    if (!isShownMainWindowOf(window, search->processId))
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
 HWND findPublishedWindow(DWORD processId)
 {
     HWND window = rendezvousValue();
-    if (window == nullptr || !IsWindow(window) || !belongsTo(window, processId) ||
-        !hasClass(window, kMainWindowClass))
-        return nullptr;
-    // Shown means created and stored by the utility: ready for the record.
-    return IsWindowVisible(window) ? window : nullptr;
+    if (isShownMainWindowOf(window, processId))
+        return window;
+    // Each run overwrites the value: with two utilities started together it
+    // may name the other one's window, or be gone with the other's answer.
+    MainWindowSearch search = {processId, nullptr};
+    EnumWindows(checkMainWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 struct DialogSearch {

@@ -3,9 +3,14 @@
 
 #include <windows.h>
 
-// The window named by the rendezvous value when it is a shown window of class
-// "CPVWClass" that belongs to process `processId`; null otherwise (no value,
-// a value left by an earlier run, a window not yet shown).
+// The shown main window of the utility started as process `processId`: a
+// top-level, unowned window of class "CPVWClass" of that process. The
+// rendezvous value is taken when it names such a window. Otherwise (no value,
+// a value left by an earlier run, or the window of another utility started at
+// the same time, whose run wrote the value after this one's) the window is
+// looked for among the process's top-level windows. Null while the utility
+// has no such window yet (a window not yet shown has not been stored by the
+// utility, and is not ready for the record).
 HWND findPublishedWindow(DWORD processId);
 
 // True while the rendezvous value still names `window`. The utility deletes
