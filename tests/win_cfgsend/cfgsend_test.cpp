@@ -94,12 +94,19 @@ protected:
         std::string line = quoteArg(besideThisProgram("cfgsend.exe"));
         for (const std::string &arg : args)
             line += " " + quoteArg(arg);
-        std::string outPath = dir + "out.txt", errPath = dir + "err.txt";
+        // Files of this run's own: a utility that cfgsend ended may hold the
+        // last run's files for a moment after its end (seen under Wine on a
+        // loaded machine), and reading them would report that run's output.
+        const std::string runNumber = std::to_string(++runs_);
+        std::string outPath = dir + "out-" + runNumber + ".txt";
+        std::string errPath = dir + "err-" + runNumber + ".txt";
         SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
         HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                                  CREATE_ALWAYS, 0, nullptr);
         HANDLE err = CreateFileA(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                                  CREATE_ALWAYS, 0, nullptr);
+        EXPECT_NE(out, INVALID_HANDLE_VALUE) << outPath << ": error " << GetLastError();
+        EXPECT_NE(err, INVALID_HANDLE_VALUE) << errPath << ": error " << GetLastError();
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
@@ -163,6 +170,7 @@ protected:
     }
 
     std::string dir, logPath, fake, rawPath, jsonPath, rawRecord;
+    int runs_ = 0;
 };
 
 // One line on the standard error that names the problem.
