@@ -65,17 +65,22 @@ queue_pdf_dir() {
   echo "$CFGPAGE_PRINT_SERVER/out/$1"
 }
 
+# lpstat in English, whatever locale a case runs under: its words are read.
+cups_status() {
+  LC_ALL=C lpstat "$@"
+}
+
 # The queue $1 of the print server exists, is enabled and accepts jobs.
 check_queue() {
   local queue=$1 status
   command -v lpstat >/dev/null || fail "CUPS is not installed; scripts/setup.sh installs it"
-  lpstat -r 2>/dev/null | grep -q "is running" ||
+  cups_status -r 2>/dev/null | grep -q "is running" ||
     fail "the print server ${CUPS_SERVER:-} does not answer; scripts/print-server.sh start starts it"
-  status=$(lpstat -p "$queue" 2>/dev/null) ||
+  status=$(cups_status -p "$queue" 2>/dev/null) ||
     fail "the printer queue $queue is missing; scripts/print-server.sh start adds it"
   grep -q disabled <<<"$status" &&
     fail "the printer queue $queue is disabled; scripts/print-server.sh start enables it"
-  lpstat -a "$queue" 2>/dev/null | grep -q "not accepting" &&
+  cups_status -a "$queue" 2>/dev/null | grep -q "not accepting" &&
     fail "the printer queue $queue does not accept jobs; read $CFGPAGE_PRINT_SERVER/log/error_log"
   return 0
 }
@@ -130,7 +135,7 @@ x_display() {
 
 # The highest job number the queue has seen (0 when none).
 last_job_id() {
-  lpstat -W all -o "$1" 2>/dev/null |
+  cups_status -W all -o "$1" 2>/dev/null |
     awk -v q="$1" 'index($1, q "-") == 1 { n = substr($1, length(q) + 2) + 0; if (n > m) m = n }
                    END { print m + 0 }'
 }
@@ -139,7 +144,7 @@ last_job_id() {
 # run across all the server's queues, so a queue's next job need not be its
 # last one's number plus one.
 jobs_since() {
-  lpstat -W all -o "$1" 2>/dev/null |
+  cups_status -W all -o "$1" 2>/dev/null |
     awk -v q="$1" -v after="$2" 'index($1, q "-") == 1 && substr($1, length(q) + 2) + 0 > after { n++ }
                                  END { print n + 0 }'
 }

@@ -23,6 +23,9 @@
 # backend makes each page from the queue's PostScript with Ghostscript, with
 # the settings of the cups-pdf backend.
 set -euo pipefail
+# lpstat's and lpadmin's words are read here: in English, whatever the caller's
+# locale.
+export LC_ALL=C
 source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 dir=$(realpath -m "${CFGPAGE_PRINT_SERVER:-$source/build/print-server}")
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd

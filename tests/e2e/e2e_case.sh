@@ -64,6 +64,19 @@ mkdir -p "$out"
 
 use_print_server
 pdf_dir=$(queue_pdf_dir "$queue")
+
+# Wine takes the ANSI code page from the locale: 932 for Japanese. Every
+# process of the Japanese case's prefix runs under that locale, the prefix's
+# server and Wine's services (started when the prefix is made ready) among
+# them: a Wine process whose locale is not the one the prefix last saw writes
+# its own locale's International settings, the user's country among them, at
+# its start, and a service of another locale started late would undo the
+# case's country before the utility reads it.
+if [[ $case_name == print-japanese ]]; then
+  locale -a 2>/dev/null | grep -qix 'ja_JP\.utf8' || {
+    echo "FAILED: the locale ja_JP.UTF-8 is missing; scripts/setup.sh generates it"; exit 1; }
+  export LC_ALL=ja_JP.UTF-8
+fi
 # The display, the queue, the programs and the prefix, each named when missing.
 check_display
 check_queue "$queue"
@@ -88,10 +101,6 @@ if [[ $case_name == print-german ]]; then
   module=$(windows_path "$bin/cfgpage-de.dll")
   language=de
 elif [[ $case_name == print-japanese ]]; then
-  # Wine takes the ANSI code page from the locale: 932 for Japanese.
-  locale -a 2>/dev/null | grep -qix 'ja_JP\.utf8' || {
-    echo "FAILED: the locale ja_JP.UTF-8 is missing; scripts/setup.sh generates it"; exit 1; }
-  export LC_ALL=ja_JP.UTF-8
   # The page asks for "Arial" in the default character set; on a Japanese
   # system a font that has the characters is drawn. The test prefix's Arial is
   # Liberation Sans, which Wine takes whatever the character set and which has
