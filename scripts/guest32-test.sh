@@ -62,7 +62,8 @@ for page in "$win32"/pictures/*.pdf; do
     echo "ok: $name: the i686 page equals the x86_64 page word for word ($(words "$page" | wc -l) words)"
   else
     echo "FAILED: $name: the i686 page differs from the x86_64 page in $(grep -c '^>' <<<"$difference") of $(words "$page" | wc -l) words; the first:"
-    grep '^[<>]' <<<"$difference" | head -n 10
+    # Ten lines at most: head may close the pipe before grep is done.
+    grep '^[<>]' <<<"$difference" | head -n 10 || true
     failed=$((failed + 1))
   fi
 done
