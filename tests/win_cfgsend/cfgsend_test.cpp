@@ -94,10 +94,12 @@ protected:
         std::string line = quoteArg(besideThisProgram("cfgsend.exe"));
         for (const std::string &arg : args)
             line += " " + quoteArg(arg);
-        // Files of this run's own: a utility that cfgsend ended may hold the
-        // last run's files for a moment after its end (seen under Wine on a
-        // loaded machine), and reading them would report that run's output.
-        const std::string runNumber = std::to_string(++runs_);
+        // Files of this run's own, numbered across the whole program: a
+        // utility that cfgsend ended may hold an earlier run's files for a
+        // while after its end (seen under Wine on a loaded machine), and
+        // reading them would report that run's output.
+        static int runs = 0;
+        const std::string runNumber = std::to_string(++runs);
         std::string outPath = dir + "out-" + runNumber + ".txt";
         std::string errPath = dir + "err-" + runNumber + ".txt";
         SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
@@ -170,7 +172,6 @@ protected:
     }
 
     std::string dir, logPath, fake, rawPath, jsonPath, rawRecord;
-    int runs_ = 0;
 };
 
 // One line on the standard error that names the problem.
