@@ -29,7 +29,6 @@ export LC_ALL=C
 source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 dir=$(realpath -m "${CFGPAGE_PRINT_SERVER:-$source/build/print-server}")
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
-queues=(PDF PDF-3264)
 
 . "$source/scripts/script-lib.sh"
 fail_tag=print-server
@@ -129,6 +128,12 @@ start_scheduler() {
   fail "the scheduler does not answer on $socket within 10 s; read $dir/log/error_log"
 }
 
+# Whether the queue $1 exists and is enabled.
+queue_ready() {
+  local status
+  status=$(CUPS_SERVER=$socket lpstat -p "$1" 2>/dev/null) && ! grep -q disabled <<<"$status"
+}
+
 # add_queue NAME [LETTER-AREA]: the queue, its pages in out/NAME.
 add_queue() {
   local name=$1 area=${2:-} own=$dir/etc/$1.ppd
@@ -161,13 +166,8 @@ start() {
     write_configuration
     start_scheduler
   fi
-  local status
-  if ! status=$(CUPS_SERVER=$socket lpstat -p PDF 2>/dev/null) || grep -q disabled <<<"$status"; then
-    add_queue PDF
-  fi
-  if ! status=$(CUPS_SERVER=$socket lpstat -p PDF-3264 2>/dev/null) || grep -q disabled <<<"$status"; then
-    add_queue PDF-3264 "0 8.64 612 792"
-  fi
+  queue_ready PDF || add_queue PDF
+  queue_ready PDF-3264 || add_queue PDF-3264 "0 8.64 612 792"
   printf 'export CUPS_SERVER=%q\nexport CFGPAGE_PRINT_SERVER=%q\n' "$socket" "$dir"
 }
 
