@@ -1,0 +1,82 @@
+/* cfgpage_send.h: the sending library (cfgpagesend.dll) of the
+ * Configuration Page utility.
+ *
+ * One call starts the utility, finds its own main window, hands it a status
+ * record and waits until the utility has ended. The call blocks for as long
+ * as the person at the screen takes to answer the print question and the page
+ * takes to print: call it from a worker thread, never from a thread that runs
+ * a window's message loop.
+ *
+ * Every function is exported undecorated with the WINAPI (stdcall) calling
+ * convention, so that any language's foreign-function interface can call it;
+ * cfgpagesend.def beside the DLL lets another toolchain make an import
+ * library. Every function may be called from any thread, and from several
+ * threads or processes at once: each call finds the utility that it started,
+ * whatever the others do.
+ *
+ * Texts are 8-bit: paths and command lines in the system's ANSI code page,
+ * JSON in UTF-8. A message buffer receives one line of text (UTF-8), cut to
+ * its size and always terminated when its size is at least 1; it may be null
+ * with size 0.
+ */
+#ifndef CFGPAGE_SEND_H
+#define CFGPAGE_SEND_H
+
+#include <windows.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The version of this interface: a program built against this header may
+ * check that CfgPageSendVersion() returns at least this value. */
+#define CFGPAGE_SEND_VERSION 1
+
+/* Result codes, the same numbers as cfgsend.exe's exit codes. */
+#define CFGPAGE_SEND_DONE 0               /* the record was handled and the utility ended with 0 */
+#define CFGPAGE_SEND_BAD_ARGUMENT 2       /* an argument is missing or out of range */
+#define CFGPAGE_SEND_RECORD_UNREADABLE 3  /* the record's file cannot be opened */
+#define CFGPAGE_SEND_RECORD_INVALID 4     /* not a record: not 824 bytes, or JSON that is none */
+#define CFGPAGE_SEND_CANNOT_START 5       /* the utility was not found or could not be started */
+#define CFGPAGE_SEND_NO_WINDOW 6          /* no window within the time limit; the utility was ended */
+#define CFGPAGE_SEND_SEND_FAILED 7        /* the record did not reach the utility's window */
+#define CFGPAGE_SEND_ENDED_EARLY 8        /* the utility ended before its window appeared */
+#define CFGPAGE_SEND_DID_NOT_END 9        /* the utility did not end in time after the record */
+#define CFGPAGE_SEND_UTILITY_FAILED 10    /* the utility ended with an exit code other than 0 */
+
+/* Who answers the utility's print question. */
+#define CFGPAGE_ANSWER_PERSON 0 /* the person at the screen */
+#define CFGPAGE_ANSWER_YES 1    /* answered yes at once: the page prints (for tests) */
+#define CFGPAGE_ANSWER_NO 2     /* answered no at once: nothing prints (for tests) */
+
+/* The version of the library that is loaded (CFGPAGE_SEND_VERSION of its
+ * build). */
+DWORD WINAPI CfgPageSendVersion(void);
+
+/* Starts the utility and hands it `record` (exactly 824 bytes).
+ *   utility        path of cfgpage.exe; null or "" takes cfgpage.exe in the
+ *                  folder of cfgpagesend.dll
+ *   commandLine    "printer;resource-module;model-variant", handed to the
+ *                  utility as it stands
+ *   timeoutSeconds how long to wait for the utility's window, and for the
+ *                  utility to end once it has handled the record (1 to 86400)
+ *   answer         one of CFGPAGE_ANSWER_*
+ * Returns one of CFGPAGE_SEND_*; on every result but CFGPAGE_SEND_DONE,
+ * `message` says what happened. */
+int WINAPI CfgPageSend(const char *utility, const char *commandLine, const void *record,
+                       DWORD recordSize, DWORD timeoutSeconds, int answer, char *message,
+                       DWORD messageSize);
+
+/* Turns a record described in JSON (UTF-8, `jsonSize` bytes) into its 824
+ * bytes at `record` (`recordSize` must be at least 824). Texts are encoded in
+ * `codePage`, or in the system's ANSI code page when it is 0. Returns
+ * CFGPAGE_SEND_DONE, CFGPAGE_SEND_BAD_ARGUMENT, or CFGPAGE_SEND_RECORD_INVALID
+ * with the offending field and character in `message`. */
+int WINAPI CfgPageRecordFromJson(const char *json, DWORD jsonSize, UINT codePage, void *record,
+                                 DWORD recordSize, char *message, DWORD messageSize);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* CFGPAGE_SEND_H */
