@@ -49,12 +49,18 @@ cleanup() {
   done
   [[ -z ${stranger:-} ]] || kill "$stranger" 2>/dev/null
   for server in "${tmp_folders[@]}"; do
-    rm -rf -- "$server"
+    remove_socket_folder "$server"
   done
 }
 tmp_folders=()
+# Removes $1 only when it is a folder of the kind the print server makes for
+# its socket under /tmp, never anything else a wrong answer may name.
+remove_socket_folder() {
+  [[ $1 =~ ^/tmp/cfgpage-cups\.[A-Za-z0-9]{10}$ ]] && rm -rf -- "$1"
+}
 trap cleanup EXIT
 
+[[ $work == /?*/?* ]] || { echo "FAILED: WORK must be a folder of the case's own, not \"$work\""; exit 1; }
 rm -rf -- "$work"
 mkdir -p "$work"
 server=$work/server
@@ -154,12 +160,17 @@ exports=$(CFGPAGE_PRINT_SERVER=$long "$source/scripts/print-server.sh" start) ||
 socket_long=$(sed -n 's/^export CUPS_SERVER=//p' <<<"$exports")
 socket_folder_long=$(dirname "$socket_long")
 tmp_folders+=("$socket_folder_long")
-check "with a long path, the socket's folder $socket_folder_long is under /tmp and root's alone" \
-  bash -c '[[ $1 == /tmp/* ]] && [[ $(stat -c "%U %a" -- "$1") == "root 700" ]]' - "$socket_folder_long"
+own_socket_folder() {  # FOLDER
+  [[ $1 =~ ^/tmp/cfgpage-cups\.[A-Za-z0-9]{10}$ ]] && [[ $(stat -c "%U %a" -- "$1") == "root 700" ]]
+}
+check "with a long path, the socket's folder $socket_folder_long is a new one under /tmp, root's alone" \
+  own_socket_folder "$socket_folder_long"
 CFGPAGE_PRINT_SERVER=$long "$source/scripts/print-server.sh" stop
+own_socket_folder "$socket_folder_long" ||
+  { echo "FAILED: the cases of a long path cannot go on without a socket folder of the server's own"; exit 1; }
 # The folder is gone (a cleaner of /tmp) and nobody makes one of that name:
 # the next start makes another.
-rm -rf -- "$socket_folder_long"
+remove_socket_folder "$socket_folder_long"
 as_nobody mkdir -m 0700 "$socket_folder_long"
 # And a process of nobody's that names the configuration stands where the
 # pid file points.
@@ -172,9 +183,10 @@ exports=$(CFGPAGE_PRINT_SERVER=$long "$source/scripts/print-server.sh" start) ||
   { echo "FAILED: the print server in a long folder did not start again; read $long/log/error_log"; exit 1; }
 socket_long=$(sed -n 's/^export CUPS_SERVER=//p' <<<"$exports")
 tmp_folders+=("$(dirname "$socket_long")")
-check "a folder of nobody's at the remembered path is not taken: the socket is elsewhere" \
-  bash -c '[[ $(dirname "$1") != "$2" ]] && [[ $(stat -c "%U %a" -- "$(dirname "$1")") == "root 700" ]]' - \
-  "$socket_long" "$socket_folder_long"
+not_taken() {
+  [[ $(dirname "$socket_long") != "$socket_folder_long" ]] && own_socket_folder "$(dirname "$socket_long")"
+}
+check "a folder of nobody's at the remembered path is not taken: the socket is in a new one" not_taken
 check "nobody's process named in the pid file is not taken for the scheduler, nor ended" \
   kill -0 "$stranger"
 check "the scheduler started in its place answers" \
