@@ -19,7 +19,9 @@ job=$1
 self=$(realpath -e -- "${BASH_SOURCE[0]}")
 output=$(realpath -e -- "${self%/bin/backend/*}/out") ||
   { echo "ERROR: the server's output folder is missing beside $self" >&2; exit 1; }
-folder=$(realpath -e -- "${DEVICE_URI#cfgpdf:}" 2>/dev/null) && [[ -d $folder && $folder == "$output"/* ]] ||
+named=${DEVICE_URI#cfgpdf:}
+[[ $named == /* ]] && folder=$(realpath -e -- "$named" 2>/dev/null) &&
+  [[ -d $folder && $folder == "$output"/* ]] ||
   { echo "ERROR: $DEVICE_URI names no folder under $output; refused" >&2; exit 1; }
 input=${6:--}
 [[ $input == - ]] || input=$(realpath -e -- "$input") || { echo "ERROR: no job file $6" >&2; exit 1; }
