@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -84,11 +85,8 @@ std::string dumped(const nlohmann::ordered_json &value)
     return value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-}  // namespace
-
-int main(int argc, char **argv)
+int run(const std::vector<std::string> &args)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(kUsage, stdout);
         return kClean;
@@ -161,4 +159,18 @@ int main(int argc, char **argv)
                         findings.size() == 1 ? "" : "s", codePage);
     }
     return findings.empty() ? kClean : kProblems;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    // A module whose contents ask for more memory than there is ends as an
+    // unreadable one, with a message, not with the runtime's abort.
+    try {
+        return run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc &) {
+        std::fprintf(stderr, "cfgmodule: out of memory: the module asks for more than there is\n");
+        return kUnreadable;
+    }
 }
