@@ -3,10 +3,11 @@
  * WM_COPYDATA message, or through cfgpagesend.dll's CfgPageSend).
  *
  * One packed structure with every field at its offset, and the values the
- * page shows for each code. The words in quotes are those of the English
- * resource module (cfgpage-en.dll); another module shows its own words in the
- * same places. Rows are the page's rows by number (INTEGRATION.txt, section
- * 3). Plain C (C89 or later) or C++; needs no other header than <stddef.h>.
+ * page shows for each code. The texts in quotes are what the page shows with
+ * the English resource module (cfgpage-en.dll), row labels in parentheses
+ * are that module's too; another module shows its own words in the same
+ * places. Rows are the page's rows by number (INTEGRATION.txt, section 3).
+ * Plain C (C89 or later) or C++; needs no other header than <stddef.h>.
  *
  * Byte order: numbers are little-endian, as on every Windows machine, so the
  * 32-bit members are simply assigned there. Texts are 8-bit text in the code
@@ -55,34 +56,34 @@ typedef struct CfgPageFile {
 typedef struct CfgPageRecord {
     unsigned char reserved0[4];   /* offset 0: not read */
     CfgPageU32 customDimensionB;  /* offset 4: custom paper length in micrometres, row 13
-                                     ("Length"); CFGPAGE_FLAG_INCHES picks the unit shown */
+                                     (Length); CFGPAGE_FLAG_INCHES picks the unit shown */
     CfgPageU32 customDimensionA;  /* offset 8: custom paper width in micrometres, row 12
-                                     ("Width") */
-    CfgPageU32 capacityBytes;     /* offset 12: memory in bytes, row 38 ("Memory"): whole
+                                     (Width) */
+    CfgPageU32 capacityBytes;     /* offset 12: memory in bytes, row 38 (Memory): whole
                                      MiB, "64 MB" for 67108864; 0 shows "None" */
     char deviceName[60];          /* offset 16: the printer's model name, in the line beside
                                      the title; at most 59 bytes */
-    char row37Text[20];           /* offset 76: row 37 ("Firmware"); up to 20 bytes, a text of
+    char row37Text[20];           /* offset 76: row 37 (Firmware); up to 20 bytes, a text of
                                      20 needs no NUL */
-    unsigned char defaultSource;  /* offset 96: row 3 ("Default"): CFGPAGE_SOURCE_* */
+    unsigned char defaultSource;  /* offset 96: row 3 (Default): CFGPAGE_SOURCE_* */
     unsigned char trayPaper[4];   /* offsets 97 to 100: paper codes of trays 1 to 4, rows 5 to
-                                     8 ("Tray 1" to "Tray 4"); CFGPAGE_PAPER_NONE: the tray is
+                                     8 (Tray 1 to Tray 4); CFGPAGE_PAPER_NONE: the tray is
                                      absent, all its rows show "None" */
     unsigned char auxSourcePaper; /* offset 101: paper code of the further (manual) paper
-                                     source, row 10 ("Manual") */
+                                     source, row 10 (Manual) */
     unsigned char reserved102[4]; /* offsets 102 to 105: not read */
     unsigned char trayFlags;      /* offset 106: CFGPAGE_TRAY* bits */
-    unsigned char optionByteA;    /* offset 107: row 24 ("Sleep mode"): CFGPAGE_SLEEP_* */
+    unsigned char optionByteA;    /* offset 107: row 24 (Sleep mode): CFGPAGE_SLEEP_* */
     unsigned char flags;          /* offset 108: CFGPAGE_FLAG_* bits */
-    unsigned char optionByteB;    /* offset 109: row 27 ("Job timeout"): CFGPAGE_TIMEOUT_* */
-    unsigned char address1[4];    /* offset 110: IP address, row 28 ("IP address"); set with
+    unsigned char optionByteB;    /* offset 109: row 27 (Job timeout): CFGPAGE_TIMEOUT_* */
+    unsigned char address1[4];    /* offset 110: IP address, row 28 (IP address); set with
                                      CFGPAGE_SET_ADDRESS */
-    unsigned char address2[4];    /* offset 114: subnet mask, row 29 ("Subnet mask") */
-    unsigned char address3[4];    /* offset 118: gateway, row 30 ("Gateway") */
-    char netIdText[18];           /* offset 122: row 33 ("MAC address"); at most 17 bytes */
+    unsigned char address2[4];    /* offset 114: subnet mask, row 29 (Subnet mask) */
+    unsigned char address3[4];    /* offset 118: gateway, row 30 (Gateway) */
+    char netIdText[18];           /* offset 122: row 33 (MAC address); at most 17 bytes */
     unsigned char netFlags;       /* offset 140: CFGPAGE_NET_* bits and speed code */
     unsigned char reserved141[1]; /* offset 141: not read */
-    char netNameText[32];         /* offset 142: row 34 ("Host name"); 31 bytes shown */
+    char netNameText[32];         /* offset 142: row 34 (Host name); 31 bytes shown */
     CfgPageFile files[CFGPAGE_FILE_COUNT]; /* offset 174: the stored files, entry i at
                                               174 + 65 * i; read only with
                                               CFGPAGE_FLAG_FILE_LIST */
@@ -141,56 +142,56 @@ typedef struct CfgPageRecord {
 #define CFGPAGE_PAPER_ENVELOPE_YOU4   92 /* "Envelope You #4 (SE)" */
 #define CFGPAGE_PAPER_16K             93 /* "16K (SE)" */
 
-/* trayFlags. A tray whose paper code is CFGPAGE_PAPER_NONE shows "None" in
- * both rows whatever its bits. */
-#define CFGPAGE_TRAY1_OFF 0x01 /* row 15 ("Enabled", "Tray 1"): set "Off", clear "On" */
-#define CFGPAGE_TRAY2_OFF 0x02 /* row 16, tray 2: set "Off", clear "On" */
-#define CFGPAGE_TRAY3_OFF 0x04 /* row 17, tray 3: set "Off", clear "On" */
-#define CFGPAGE_TRAY4_OFF 0x08 /* row 18, tray 4: set "Off", clear "On" */
-#define CFGPAGE_TRAY1_DUPLEX                                                                       \
-    0x10                          /* row 20 ("Duplex", "Tray 1"): set "On", clear "Off";           \
-                                     "Off" whatever it says without CFGPAGE_FLAG_TRAY_STATES */
-#define CFGPAGE_TRAY2_DUPLEX 0x20 /* row 21, tray 2: as CFGPAGE_TRAY1_DUPLEX */
-#define CFGPAGE_TRAY3_DUPLEX 0x40 /* row 22, tray 3: as CFGPAGE_TRAY1_DUPLEX */
-#define CFGPAGE_TRAY4_DUPLEX 0x80 /* row 23, tray 4: as CFGPAGE_TRAY1_DUPLEX */
+/* trayFlags: bits 0 to 3 for rows 15 to 18 (label Enabled), bits 4 to 7 for
+ * rows 20 to 23 (beside the word Duplex), trays 1 to 4. Note the polarity: a
+ * set bit 0 to 3 shows "Off". Rows 20 to 23 show "Off" whatever the bits
+ * without CFGPAGE_FLAG_TRAY_STATES. A tray whose paper code is
+ * CFGPAGE_PAPER_NONE shows "None" in both rows whatever its bits. */
+#define CFGPAGE_TRAY1_OFF    0x01 /* row 15 (Tray 1): set "Off", clear "On" */
+#define CFGPAGE_TRAY2_OFF    0x02 /* row 16 (Tray 2): set "Off", clear "On" */
+#define CFGPAGE_TRAY3_OFF    0x04 /* row 17 (Tray 3): set "Off", clear "On" */
+#define CFGPAGE_TRAY4_OFF    0x08 /* row 18 (Tray 4): set "Off", clear "On" */
+#define CFGPAGE_TRAY1_DUPLEX 0x10 /* row 20 (Tray 1): set "On", clear "Off" */
+#define CFGPAGE_TRAY2_DUPLEX 0x20 /* row 21 (Tray 2): set "On", clear "Off" */
+#define CFGPAGE_TRAY3_DUPLEX 0x40 /* row 22 (Tray 3): set "On", clear "Off" */
+#define CFGPAGE_TRAY4_DUPLEX 0x80 /* row 23 (Tray 4): set "On", clear "Off" */
 
-/* flags. Bits 5 to 7 are not read. */
-#define CFGPAGE_FLAG_FILE_LIST 0x01 /* the file list is printed; clear: no list at all */
-#define CFGPAGE_FLAG_TRAY_STATES                                                                   \
-    0x02                                /* rows 20 to 23 show the CFGPAGE_TRAYn_DUPLEX bits;       \
-                                           clear: "Off" for every present tray */
-#define CFGPAGE_FLAG_AUTO_CONTINUE 0x04 /* row 26 ("Auto continue"): set "On", clear "Off" */
-#define CFGPAGE_FLAG_ECONOMY       0x08 /* row 25 ("Economy mode"): set "On", clear "Off" */
-#define CFGPAGE_FLAG_INCHES                                                                        \
-    0x10 /* rows 12, 13 in inches, "4.74 in" (hundredths, cut);                                    \
-            clear: millimetres, "120.5 mm" (tenths, cut) */
+/* flags. Bits 5 to 7 are not read. Without CFGPAGE_FLAG_FILE_LIST no file
+ * list is printed, whatever `files` holds. CFGPAGE_FLAG_INCHES shows the
+ * custom dimensions in hundredths of an inch, cut (120500 micrometres: "4.74
+ * in"); without it in tenths of a millimetre, cut ("120.5 mm"). */
+#define CFGPAGE_FLAG_FILE_LIST     0x01 /* the file list is printed */
+#define CFGPAGE_FLAG_TRAY_STATES   0x02 /* rows 20-23 show trayFlags bits 4-7; clear "Off" */
+#define CFGPAGE_FLAG_AUTO_CONTINUE 0x04 /* row 26 (Auto continue): set "On", clear "Off" */
+#define CFGPAGE_FLAG_ECONOMY       0x08 /* row 25 (Economy mode): set "On", clear "Off" */
+#define CFGPAGE_FLAG_INCHES        0x10 /* rows 12, 13: set "4.74 in", clear "120.5 mm" */
 
-/* optionByteA: CFGPAGE_SLEEP_ON with a code in bits 0 to 6; without
- * CFGPAGE_SLEEP_ON row 24 shows "Off". A code above 4 shows "After 0 min". */
-#define CFGPAGE_SLEEP_ON     0x80 /* row 24 shows the code's minutes; clear: "Off" */
-#define CFGPAGE_SLEEP_0_MIN  0    /* with CFGPAGE_SLEEP_ON: "After 0 min" */
-#define CFGPAGE_SLEEP_1_MIN  1    /* with CFGPAGE_SLEEP_ON: "After 1 min" */
-#define CFGPAGE_SLEEP_5_MIN  2    /* with CFGPAGE_SLEEP_ON: "After 5 min" */
-#define CFGPAGE_SLEEP_10_MIN 3    /* with CFGPAGE_SLEEP_ON: "After 10 min" */
-#define CFGPAGE_SLEEP_15_MIN 4    /* with CFGPAGE_SLEEP_ON: "After 15 min" */
+/* optionByteA, row 24 (Sleep mode): CFGPAGE_SLEEP_ON with a code 0 to 4 in
+ * bits 0 to 6. A code above 4 shows "After 0 min". */
+#define CFGPAGE_SLEEP_ON     0x80 /* row 24 shows the code's minutes; clear "Off" */
+#define CFGPAGE_SLEEP_0_MIN  0    /* "After 0 min" (with CFGPAGE_SLEEP_ON) */
+#define CFGPAGE_SLEEP_1_MIN  1    /* "After 1 min" (with CFGPAGE_SLEEP_ON) */
+#define CFGPAGE_SLEEP_5_MIN  2    /* "After 5 min" (with CFGPAGE_SLEEP_ON) */
+#define CFGPAGE_SLEEP_10_MIN 3    /* "After 10 min" (with CFGPAGE_SLEEP_ON) */
+#define CFGPAGE_SLEEP_15_MIN 4    /* "After 15 min" (with CFGPAGE_SLEEP_ON) */
 
-/* optionByteB: a code 0 to 4; any other value shows "0 seconds". */
-#define CFGPAGE_TIMEOUT_10_S 0 /* row 27: "10 seconds" */
-#define CFGPAGE_TIMEOUT_15_S 1 /* row 27: "15 seconds" */
-#define CFGPAGE_TIMEOUT_20_S 2 /* row 27: "20 seconds" */
-#define CFGPAGE_TIMEOUT_25_S 3 /* row 27: "25 seconds" */
-#define CFGPAGE_TIMEOUT_60_S 4 /* row 27: "60 seconds" */
+/* optionByteB, row 27 (Job timeout): a code 0 to 4; any other value shows
+ * "0 seconds". */
+#define CFGPAGE_TIMEOUT_10_S 0 /* "10 seconds" */
+#define CFGPAGE_TIMEOUT_15_S 1 /* "15 seconds" */
+#define CFGPAGE_TIMEOUT_20_S 2 /* "20 seconds" */
+#define CFGPAGE_TIMEOUT_25_S 3 /* "25 seconds" */
+#define CFGPAGE_TIMEOUT_60_S 4 /* "60 seconds" */
 
-/* netFlags: CFGPAGE_NET_ON, and a link speed code in bits 0 and 1. Bits 2 to
- * 6 are not read. */
-#define CFGPAGE_NET_ON                                                                             \
-    0x80                            /* rows 28 to 34 shown, row 31 ("Status") "Enabled"; clear:    \
-                                       those rows hidden, "The network interface is turned         \
-                                       off." in their place */
+/* netFlags: CFGPAGE_NET_ON, and a link speed code in bits 0 and 1, row 32
+ * (Link speed). Bits 2 to 6 are not read. With CFGPAGE_NET_ON row 31
+ * (Status) shows "Enabled"; without it the network rows 28 to 34 are hidden
+ * and a notice stands in their place. */
+#define CFGPAGE_NET_ON         0x80 /* set "Enabled", clear "The network interface is turned off." */
 #define CFGPAGE_NET_SPEED_MASK 0x03 /* the bits of the link speed code */
-#define CFGPAGE_NET_SPEED_AUTO 0    /* row 32 ("Link speed"): "Auto" */
-#define CFGPAGE_NET_SPEED_100  1    /* row 32: "100 Mbit/s" */
-#define CFGPAGE_NET_SPEED_10   2    /* row 32: "10 Mbit/s" */
+#define CFGPAGE_NET_SPEED_AUTO 0    /* "Auto" */
+#define CFGPAGE_NET_SPEED_100  1    /* "100 Mbit/s" */
+#define CFGPAGE_NET_SPEED_10   2    /* "10 Mbit/s" */
 #define CFGPAGE_NET_SPEED_NONE 3    /* row 32 empty */
 
 /* File kinds (files[i].kind), in the file list's "Contents" column. */
