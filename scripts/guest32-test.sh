@@ -28,8 +28,8 @@ scripts/guest32-build.sh >/dev/null
 rm -f "$win32"/pictures/*.pdf
 # Unless the caller chooses: every Windows test program of the tree, and the
 # end-to-end cases that print on A4, on Letter and on the 3,264-dot Letter
-# queue, in Japanese, from the release package, that decline, that refuse
-# short records and that print on two queues at once. Left out: the module check's cases, which build their modules
+# queue, in Japanese, from the release package and through the kit's sample,
+# that decline, that refuse short records and that print on two queues at once. Left out: the module check's cases, which build their modules
 # with the cross tools at test time (the machine has none; the same cfgmodule
 # code runs natively and in the x86_64 tree); the UTF-8 page, whose locale the
 # machine lacks; and the German page, the unknown printer and the planted
