@@ -113,11 +113,13 @@ static int fillRecord(CfgPageRecord *r)
     return ok;
 }
 
-/* The worker thread: the one place that waits for the utility. */
+/* The worker thread: the one place that waits for the utility. The utility
+ * is cfgpage.exe beside cfgpagesend.dll; 120 seconds for its window to come,
+ * and for it to end once the question is answered (not for the person). */
 static DWORD WINAPI sendThread(LPVOID parameter)
 {
     SendJob *job = (SendJob *)parameter;
-    job->result = CfgPageSend(NULL, job->commandLine, &job->record, sizeof job->record, 60,
+    job->result = CfgPageSend(NULL, job->commandLine, &job->record, sizeof job->record, 120,
                               job->answer, job->message, sizeof job->message);
     return 0;
 }
