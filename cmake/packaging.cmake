@@ -1,6 +1,6 @@
 # Release packages, Windows trees only: one ZIP archive per tree holding, at
-# its root, the utility, its resource modules, the record tools, the example
-# records and the integration notes.
+# its root, the utility, its resource modules, the record tools, the sending
+# library with its .def file, the example records and the integration notes.
 #
 #   cmake --build <tree> --target package
 #
@@ -10,7 +10,7 @@ if(NOT WIN32)
 endif()
 
 # Programs and modules, each when its target exists; import libraries stay out.
-foreach(target cfgpage cfgpage-en cfgpage-de cfgpage-ja cfgsend cfgrecord cfgmodule)
+foreach(target cfgpage cfgpage-en cfgpage-de cfgpage-ja cfgsend cfgrecord cfgmodule cfgpagesend)
   if(TARGET ${target})
     install(TARGETS ${target}
             RUNTIME DESTINATION .
@@ -18,6 +18,12 @@ foreach(target cfgpage cfgpage-en cfgpage-de cfgpage-ja cfgsend cfgrecord cfgmod
             ARCHIVE DESTINATION lib EXCLUDE_FROM_ALL)
   endif()
 endforeach()
+
+# The sending library's exports, from which another toolchain makes an import
+# library.
+if(TARGET cfgpagesend)
+  install(FILES ${CFGPAGESEND_DEF} DESTINATION .)
+endif()
 
 file(GLOB cfgpage_example_records CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.json)
 install(FILES ${cfgpage_example_records} DESTINATION examples)

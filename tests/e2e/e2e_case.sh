@@ -538,10 +538,10 @@ run_package_case() {
   echo "package: $zip"
   listing=$(unzip -Z1 "$zip" | sed '/\/$/d' | sort)
   expected=$({ printf '%s\n' cfgpage.exe cfgpage-en.dll cfgpage-de.dll cfgpage-ja.dll cfgsend.exe \
-                 cfgrecord.exe cfgmodule.exe \
+                 cfgrecord.exe cfgmodule.exe cfgpagesend.dll cfgpagesend.def \
                  INTEGRATION.txt
                (cd "$source/examples" && ls -1 -- *.json) | sed 's|^|examples/|'; } | sort)
-  check "the package holds the utility, the three modules, the three tools, every example record and the notes, at its root" \
+  check "the package holds the utility, the three modules, the three tools, the sending library and its .def file, every example record and the notes, at its root" \
     diff <(echo "$expected") <(echo "$listing")
 
   temporary=$(mktemp -d "${TMPDIR:-/tmp}/cfgpage-package.XXXXXX")
