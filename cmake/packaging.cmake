@@ -1,7 +1,8 @@
 # Release packages, Windows trees only: one ZIP archive per tree holding, at
-# its root, the utility, its resource modules, the record tools, the sample
-# sender, the example records, the record schema and the integration notes;
-# the C headers in include\, the sample's source in sample\.
+# its root, the utility, its resource modules, the record tools, the sending
+# library with its .def file, the sample sender, the example records, the
+# record schema and the integration notes; the C headers in include\, the
+# sample's source in sample\.
 #
 #   cmake --build <tree> --target package
 #
@@ -11,7 +12,8 @@ if(NOT WIN32)
 endif()
 
 # Programs and modules, each when its target exists; import libraries stay out.
-foreach(target cfgpage cfgpage-en cfgpage-de cfgpage-ja cfgsend cfgrecord cfgmodule cfgsample)
+foreach(target cfgpage cfgpage-en cfgpage-de cfgpage-ja cfgsend cfgrecord cfgmodule cfgpagesend
+               cfgsample)
   if(TARGET ${target})
     install(TARGETS ${target}
             RUNTIME DESTINATION .
@@ -19,6 +21,12 @@ foreach(target cfgpage cfgpage-en cfgpage-de cfgpage-ja cfgsend cfgrecord cfgmod
             ARCHIVE DESTINATION lib EXCLUDE_FROM_ALL)
   endif()
 endforeach()
+
+# The sending library's exports, from which another toolchain makes an import
+# library.
+if(TARGET cfgpagesend)
+  install(FILES ${CFGPAGESEND_DEF} DESTINATION .)
+endif()
 
 file(GLOB cfgpage_example_records CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.json)
 install(FILES ${cfgpage_example_records} DESTINATION examples)

@@ -8,6 +8,9 @@
 
 bool platformHasCodePage(int codePage);
 
+// The system's ANSI code page, or 0 where the platform has none.
+int platformAnsiCodePage();
+
 // The character of `codePage` at the start of `bytes` (`size` bytes, at least
 // one): its length in bytes into `*length` and its code point into
 // `*codePoint`. False when the bytes begin no character of the code page; then
