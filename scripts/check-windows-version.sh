@@ -3,10 +3,10 @@
 # checks that each declares the oldest Windows it runs on (the linker's OS and
 # subsystem versions) as CMakeLists.txt sets it, and that each tree holds code
 # for its own processor; that every program is marked ready for a terminal
-# server (linked --tsaware); and that the utility and both tools carry the
-# manifest (resource 1 of type RT_MANIFEST) with the asInvoker execution
-# level, which keeps a 32-bit program out of the system's file and registry
-# virtualization. The 32-bit programs cannot be started on these machines;
+# server (linked --tsaware); and that the utility, both tools and the sample
+# sender carry the manifest (resource 1 of type RT_MANIFEST) with the
+# asInvoker execution level, which keeps a 32-bit program out of the system's
+# file and registry virtualization. The 32-bit programs cannot be started on these machines;
 # this check and the compile-time layout checks stand in for running them.
 #
 #   scripts/check-windows-version.sh [TREE...]    default: build/win64 build/win32
@@ -22,7 +22,7 @@ if [[ -z $major || -z $minor ]]; then
 fi
 want=$major.$minor
 # The programs that the release package ships.
-shipped=(cfgpage.exe cfgsend.exe cfgrecord.exe)
+shipped=(cfgpage.exe cfgsend.exe cfgrecord.exe cfgsample.exe)
 
 # Whether objdump's header listing $1 has resource 1 of type 24 (RT_MANIFEST).
 # Its resource entries are indented by level: type, name, language.

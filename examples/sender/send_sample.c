@@ -147,7 +147,10 @@ int main(int argc, char **argv)
         fprintf(stderr, "cfgsample: the printer's name and the module are too long\n");
         return CFGPAGE_SEND_BAD_ARGUMENT;
     }
-    sprintf(job.commandLine, "%s;%s;0", argv[1], module);
+    strcpy(job.commandLine, argv[1]);
+    strcat(job.commandLine, ";");
+    strcat(job.commandLine, module);
+    strcat(job.commandLine, ";0");
     if (!fillRecord(&job.record)) {
         fprintf(stderr, "cfgsample: a text does not fit its field in code page %u\n", GetACP());
         return CFGPAGE_SEND_RECORD_INVALID;

@@ -36,7 +36,8 @@
 #                     its record, filled through the C header with the values
 #                     of examples/full.json, sent through cfgpagesend.dll from
 #                     a worker thread, the question answered by the person
-#                     (the probe): the same page as print-a4, on A4
+#                     (the probe): the page checked as print-a4's, and equal
+#                     word for word to cfgsend's page of examples/full.json
 #   two-at-once       two cfgsend started together, one on "PDF" with a record
 #                     of device "ALPHAUNIT", one on "PDF-3264" with "BRAVOUNIT",
 #                     their print questions answered yes one after the other:
@@ -414,8 +415,32 @@ run_print_case() {  # COUNTRY PAPER [cfgsend|sample]
     mv "$pdf" "$out/$case_name.pdf"
     check "one print job" test "$(jobs_since "$queue" "$before_jobs")" -eq 1
     check_printed_page "$out/$case_name.pdf" "$2"
+    [[ $sender != cfgsample ]] || check_same_page_as_cfgsend "$out/$case_name.pdf"
   else
     check "a PDF appears in $pdf_dir" false
+  fi
+}
+
+# Each word of a PDF with its box (pdftotext -bbox), one a line.
+pdf_words() {  # PDF
+  pdftotext -bbox "$1" - | sed -n 's/^ *<word \(.*\)$/\1/p'
+}
+
+# The sample's record, filled through the C header, is meant to be that of
+# examples/full.json: its page must hold every word of cfgsend's page of that
+# record in the same box, every value whole (the page's check above reads the
+# first word of each value only).
+check_same_page_as_cfgsend() {  # SAMPLE_PDF
+  local before_files pdf rc=0
+  before_files=$(pdf_files "$pdf_dir")
+  wine_run cfgsend.exe --answer yes --timeout 120 "$queue;$module;0" "$record" || rc=$?
+  check "cfgsend prints examples/full.json to compare with" test "$rc" -eq 0
+  if pdf=$(wait_for_new_pdf "$pdf_dir" "$before_files" 90); then
+    mv "$pdf" "$out/$case_name.cfgsend.pdf"
+    check "the sample's page equals cfgsend's page of examples/full.json word for word" \
+      diff <(pdf_words "$out/$case_name.cfgsend.pdf") <(pdf_words "$1")
+  else
+    check "a PDF of cfgsend's page appears in $pdf_dir" false
   fi
 }
 
