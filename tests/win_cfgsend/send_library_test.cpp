@@ -235,7 +235,7 @@ TEST_F(SendLibraryTest, UtilityBesideTheLibraryIsStarted)
     char message[200];
     for (const char *utility : {static_cast<const char *>(nullptr), ""}) {
         DeleteFileA(logPath.c_str());
-        EXPECT_EQ(send(utility, "serve;none;0", record.data(), 824, 5, 0, message, sizeof message),
+        EXPECT_EQ(send(utility, "serve;none;0", record.data(), 824, 20, 0, message, sizeof message),
                   CFGPAGE_SEND_DONE)
             << message;
         EXPECT_EQ(logged(logPath, "data"), hex(record));

@@ -19,7 +19,7 @@ const char kUsage[] =
     "       cfgrecord [--code-page N] decode IN.bin\n"
     "                                  print the record in IN.bin as JSON\n"
     "       cfgrecord --help | --version\n"
-    "IN may be - for the standard input.\n"
+    "IN.json and IN.bin may be - for the standard input.\n"
     "\n"
     "The JSON is one object whose keys are the record's fields; a key left out\n"
     "means zeros:\n"
