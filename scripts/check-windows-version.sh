@@ -8,8 +8,9 @@
 # asInvoker execution level, which keeps a 32-bit program out of the system's
 # file and registry virtualization; and that the sending library exports
 # exactly the functions its .def file names, by their plain names (no stdcall
-# decoration in the i686 tree). The 32-bit programs cannot be started on these machines;
-# this check and the compile-time layout checks stand in for running them.
+# decoration in the i686 tree). The 32-bit programs cannot be started on
+# these machines; this check and the compile-time layout checks stand in for
+# running them.
 #
 #   scripts/check-windows-version.sh [TREE...]    default: build/win64 build/win32
 set -euo pipefail
