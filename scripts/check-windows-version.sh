@@ -3,11 +3,14 @@
 # checks that each declares the oldest Windows it runs on (the linker's OS and
 # subsystem versions) as CMakeLists.txt sets it, and that each tree holds code
 # for its own processor; that every program is marked ready for a terminal
-# server (linked --tsaware); and that the utility and both tools carry the
-# manifest (resource 1 of type RT_MANIFEST) with the asInvoker execution
-# level, which keeps a 32-bit program out of the system's file and registry
-# virtualization. The 32-bit programs cannot be started on these machines;
-# this check and the compile-time layout checks stand in for running them.
+# server (linked --tsaware); that the utility, both tools and the sample
+# sender carry the manifest (resource 1 of type RT_MANIFEST) with the
+# asInvoker execution level, which keeps a 32-bit program out of the system's
+# file and registry virtualization; and that the sending library exports
+# exactly the functions its .def file names, by their plain names (no stdcall
+# decoration in the i686 tree). The 32-bit programs cannot be started on
+# these machines; this check and the compile-time layout checks stand in for
+# running them.
 #
 #   scripts/check-windows-version.sh [TREE...]    default: build/win64 build/win32
 set -euo pipefail
@@ -22,7 +25,7 @@ if [[ -z $major || -z $minor ]]; then
 fi
 want=$major.$minor
 # The programs that the release package ships.
-shipped=(cfgpage.exe cfgsend.exe cfgrecord.exe)
+shipped=(cfgpage.exe cfgsend.exe cfgrecord.exe cfgsample.exe)
 
 # Whether objdump's header listing $1 has resource 1 of type 24 (RT_MANIFEST).
 # Its resource entries are indented by level: type, name, language.
@@ -89,6 +92,23 @@ for tree in "${trees[@]}"; do
       fi
     fi
   done
+  # The sending library's exports: the .def file's names without their
+  # argument sizes ("CfgPageSend@32" in the i686 tree), and nothing else.
+  library=$tree/bin/cfgpagesend.dll def=$tree/bin/cfgpagesend.def
+  if [[ -f $library && -f $def ]]; then
+    exported=$("$objdump" -p "$library" |
+      awk '/^\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && /^\t\[/ { print $3; next } { on = 0 }' |
+      sort)
+    named=$(tr -d '\r' <"$def" | awk 'on && NF { sub(/@[0-9]+$/, "", $1); print $1 } /^EXPORTS/ { on = 1 }' | sort)
+    if [[ -z $named || $exported != "$named" ]]; then
+      echo "check-windows-version: $library exports" $exported "; $def names" $named \
+           "(each by its plain name, --kill-at in the i686 tree)" >&2
+      tree_failed=1
+    fi
+  else
+    echo "check-windows-version: $library or $def is missing (cmake --build the tree first)" >&2
+    tree_failed=1
+  fi
   for program in "${shipped[@]}"; do
     if [[ ! -f $tree/bin/$program ]]; then
       echo "check-windows-version: $tree/bin/$program is missing (cmake --build the tree first)" >&2
@@ -97,7 +117,8 @@ for tree in "${trees[@]}"; do
   done
   if [[ $tree_failed == 0 ]]; then
     echo "$tree: ${#files[@]} programs and modules, $format, Windows $want in every header;" \
-         "every program terminal-server aware; ${shipped[*]} with the asInvoker manifest"
+         "every program terminal-server aware; ${shipped[*]} with the asInvoker manifest;" \
+         "cfgpagesend.dll exports" $exported
   else
     failed=1
   fi

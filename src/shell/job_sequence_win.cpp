@@ -8,6 +8,7 @@
 #include "dialogs/dialogs_win.h"
 #include "print/print_job_win.h"
 #include "render/gdi_surface_win.h"
+#include "rendezvous/record_receipt_win.h"
 #include "resource_ids.h"
 #include "shell/main_window_state_win.h"
 #include "win32/owner_win.h"
@@ -37,6 +38,9 @@ LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
         return 0;
     markStep("record-decoded");
     state.jobStarted = 1;
+    // The sender learns here that the record arrived, whatever its send
+    // reports later.
+    signalRecordReceipt();
     PageJob &job = *state.job;
     HWND window = state.window;
 

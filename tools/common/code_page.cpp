@@ -88,6 +88,12 @@ bool isKnownCodePage(int codePage)
            (codePage > 0 && platformHasCodePage(codePage));
 }
 
+int systemCodePage()
+{
+    const int ansi = platformAnsiCodePage();
+    return ansi > 0 ? ansi : kDefaultCodePage;
+}
+
 std::string codePageToUtf8(const char *text, size_t size, int codePage)
 {
     std::string out;

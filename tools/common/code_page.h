@@ -24,6 +24,10 @@ enum { kDefaultCodePage = 1252, kUtf8CodePage = 65001 };
 // Whether texts can be converted in `codePage` here.
 bool isKnownCodePage(int codePage);
 
+// The code page that texts for this system are written in: the ANSI code page
+// on Windows (GetACP), Windows-1252 elsewhere, which has none.
+int systemCodePage();
+
 // The `size` bytes at `text` as UTF-8.
 std::string codePageToUtf8(const char *text, size_t size, int codePage = kDefaultCodePage);
 

@@ -113,6 +113,11 @@ bool platformHasCodePage(int codePage)
     return Converter("UTF-32LE", iconvName(codePage)).ok();
 }
 
+int platformAnsiCodePage()
+{
+    return 0;
+}
+
 bool platformIsLeadByte(int codePage, uint8_t byte)
 {
     Converter converter("UTF-32LE", iconvName(codePage));

@@ -16,6 +16,9 @@ bool platformHasCodePage(int codePage);
 void platformDecodeText(int codePage, const char *bytes, size_t size,
                         std::vector<uint32_t> *points);
 
+// The system's ANSI code page, or 0 where the platform has none.
+int platformAnsiCodePage();
+
 // Whether `byte` starts a character of two bytes in `codePage`.
 bool platformIsLeadByte(int codePage, uint8_t byte);
 

@@ -10,6 +10,11 @@ bool platformHasCodePage(int codePage)
     return IsValidCodePage(static_cast<UINT>(codePage)) != FALSE;
 }
 
+int platformAnsiCodePage()
+{
+    return static_cast<int>(GetACP());
+}
+
 bool platformIsLeadByte(int codePage, uint8_t byte)
 {
     return IsDBCSLeadByteEx(static_cast<UINT>(codePage), byte) != FALSE;
