@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../win_common/beside_program_win.h"
+#include "../win_shell/wine_helpers.h"
 #include "cfgpage_send.h"
 #include "content/status_record.h"
 #include "record_json.h"
@@ -159,8 +160,10 @@ TEST_F(SendLibraryTest, EachOutcomeHasItsResultCode)
          "the record could not be sent", false},
         {"ended before its window", "quit", 824, "", 30, 0, CFGPAGE_SEND_ENDED_EARLY,
          "the utility ended with exit code 3 before its window appeared", false},
-        {"did not end", "serve;linger;0", 824, "", 1, 0, CFGPAGE_SEND_DID_NOT_END,
-         "the utility did not end within 1 s after the record; it was ended", true},
+        // Long enough for the window to come (a process start takes seconds
+        // in the 32-bit machine), short enough to wait out.
+        {"did not end", "serve;linger;0", 824, "", scaledLimit(3000) / 1000, 0,
+         CFGPAGE_SEND_DID_NOT_END, " s after the record; it was ended", true},
         {"failed", "serve;none;42", 824, "", 30, 0, CFGPAGE_SEND_UTILITY_FAILED,
          "the utility ended with exit code 42", true},
     };
