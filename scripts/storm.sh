@@ -173,9 +173,11 @@ keep_failure() {  # RUN WHAT
   cp -f "$work/records/run-$1.bin" "$dir/" 2>/dev/null || true
   cp -f "$work/modules/run-$1.rc" "$work/modules/run-$1.dll" "$dir/" 2>/dev/null || true
   echo "$2" >> "$dir/what.txt"
+  # What cfgsend, the utility and Wine printed (Wine's errors included).
+  cp -f "$work/last.out" "$dir/output.txt" 2>/dev/null || true
   printf 'STORM_FIRST=%q STORM_TREE=%q STORM_WORK=%q scripts/storm.sh 1 %q\n' \
     "$1" "$tree" "$dir/repeat" "$seed" >"$dir/repeat.sh"
-  echo "FAILED run $1: $2 (inputs in $dir)"
+  echo "FAILED run $1: $2 (inputs in $dir, the run's output and Wine's errors in $dir/output.txt)"
 }
 
 stop_storm_wine() { "$source/scripts/wine-stop.sh" --user=$$ "$prefix"; }
@@ -190,9 +192,13 @@ warm_up_wine() {
     /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1 || true
   storm_display=$(x_display)
 }
+# Wine's errors are kept (with the run's output, in the work folder, and with
+# a failing run's inputs): a start that fails prints only them, such as
+# "failed to map the shared user data" (see WINE_START in wine-lib.sh).
+storm_wine_debug=-all,err+all
 wine_direct() {
-  env WINEPREFIX="$prefix" DISPLAY="$storm_display" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
-    "$WINE" "$@"
+  env WINEPREFIX="$prefix" DISPLAY="$storm_display" WINEDEBUG=$storm_wine_debug \
+    WINEDLLOVERRIDES=mscoree,mshtml= "${WINE_START[@]}" "$@"
 }
 
 # Runs one planned run; appends its outcome to the log.
@@ -208,8 +214,8 @@ do_run() {  # plan fields
   if [[ $expect_rc == 0 && ($answer == yes || $confirm == 0) ]]; then must_print=1; fi
   before=$(pdf_files "$pdf_dir")
   started=$(date +%s.%N)
-  timeout -k 5 "$run_limit" env WINEPREFIX="$prefix" DISPLAY="$storm_display" WINEDEBUG=-all \
-    WINEDLLOVERRIDES=mscoree,mshtml= "$WINE" "$bin/cfgsend.exe" \
+  timeout -k 5 "$run_limit" env WINEPREFIX="$prefix" DISPLAY="$storm_display" WINEDEBUG=$storm_wine_debug \
+    WINEDLLOVERRIDES=mscoree,mshtml= "${WINE_START[@]}" "$bin/cfgsend.exe" \
     --answer "$answer" --timeout "$send_timeout" "$command_line" "$(windows_path "$record")" \
     </dev/null >"$work/last.out" 2>&1 || rc=$?
   ended=$(date +%s.%N)

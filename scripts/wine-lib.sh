@@ -12,6 +12,23 @@
 WINE=${CFGPAGE_WINE:-/usr/lib/wine/wine64}
 WINESERVER=/usr/lib/wine/wineserver
 
+# How every Wine program is started: the loader without address-space
+# randomization (setarch -R), which the programs it starts inherit. Wine's
+# fault, worked around here: Debian's Wine 8.0 comes without Wine's
+# preloader, which reserves the shared user data at 0x7ffe0000 before
+# anything else is mapped. The loader is linked at 0x7d000000, and the kernel
+# puts the C heap (the program break) at a random place up to 1 GB above the
+# loader's end; in about one start in 5,000 the heap covers 0x7ffe0000 when
+# Wine's ntdll maps the shared user data there, and the start ends at once
+# with exit code 1 and "failed to map the shared user data: c0000018"
+# (STATUS_CONFLICTING_ADDRESSES). Any process may meet it: a program, or
+# Wine's desktop process started on a program's behalf. Without the
+# randomization the heap starts 20 KB above the loader's end, 48 MB below
+# 0x7ffe0000, and never reaches there before Wine has taken that page.
+# (Repeated on purpose by moving the program break over 0x7ffe0000 in a
+# library's constructor: the start fails with exactly that message.)
+WINE_START=(setarch -R "$WINE")
+
 . "$(dirname "${BASH_SOURCE[0]}")/script-lib.sh"
 
 # Errors of every channel and the DLLs each process loads (its program file
@@ -180,7 +197,7 @@ wine_display_ready() {
 wine_prefix_ready() {
   [[ -f $prefix/system.reg ]] && return 0
   wine_note "creating the prefix $prefix"
-  wine_logged 300 "$WINE" wineboot -i || true
+  wine_logged 300 "${WINE_START[@]}" wineboot -i || true
   wine_logged 120 "$WINESERVER" -w || true
   local tmp
   tmp=$(mktemp --suffix=.reg)
@@ -197,7 +214,7 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\WineDbg]
 "ShowCrashDialog"=dword:00000000
 REG
-  wine_logged 120 "$WINE" regedit /S "Z:${tmp//\//\\}" || true
+  wine_logged 120 "${WINE_START[@]}" regedit /S "Z:${tmp//\//\\}" || true
   rm -f "$tmp"
   wine_logged 120 "$WINESERVER" -w || true
   [[ -f $prefix/system.reg ]] || wine_fail 98 "the Wine prefix $prefix could not be created"
@@ -231,7 +248,7 @@ wine_server_ready() {
     sleep 0.1
   done
   wine_server_running || wine_fail 98 "the wineserver of $prefix did not start within 20 s"
-  wine_logged 120 "$WINE" wineboot ||
+  wine_logged 120 "${WINE_START[@]}" wineboot ||
     wine_fail 98 "wineboot did not finish in $prefix (exit code $?)"
   wine_server_running || wine_fail 98 "the wineserver of $prefix ended while Wine's services started"
 }

@@ -31,6 +31,8 @@ while [[ $# -gt 0 ]]; do
 done
 [[ -x $WINE && -x $WINESERVER ]] ||
   fail_tag=wine fail --code 98 "$WINE or $WINESERVER is missing; scripts/setup.sh installs them"
+command -v setarch >/dev/null ||
+  fail_tag=wine fail --code 98 "setarch is missing (util-linux), which starts Wine without address-space randomization"
 wine_use_prefix "$dir"
 
 # One log per tree, kept across runs; the older half goes when it grows large.
@@ -43,7 +45,7 @@ wine_note "making the prefix ready"
 wine_ready "$user"
 # One program start through the server: the registry of the prefix is read.
 out=$(WINEDEBUG=${wine_caller_debug:-$CFGPAGE_WINE_CHANNELS} \
-      "$WINE" reg query 'HKCU\Software\Wine\Fonts\Replacements' /v Arial 2>>"$wine_log" </dev/null) ||
+      "${WINE_START[@]}" reg query 'HKCU\Software\Wine\Fonts\Replacements' /v Arial 2>>"$wine_log" </dev/null) ||
   wine_fail 98 "a program start in $prefix failed (reg query ended with $?)"
 grep -q 'Liberation Sans' <<<"$out" ||
   wine_fail 98 "the prefix $prefix lacks its font settings; remove it to have it made again"

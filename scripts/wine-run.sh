@@ -34,7 +34,7 @@ trap 'wine_user_remove $$' EXIT
 # hold them (a lock its caller's caller holds while it prints, say).
 if [[ -n $wine_caller_debug ]]; then
   rc=0
-  (close_inherited_files && exec "$WINE" "$@") || rc=$?
+  (close_inherited_files && exec "${WINE_START[@]}" "$@") || rc=$?
   exit "$rc"
 fi
 
@@ -51,7 +51,7 @@ wine_note "start: $* (DISPLAY=$DISPLAY)"
 exec 4> >(split_stderr)
 splitter=$!
 rc=0
-(close_inherited_files && WINEDEBUG=$CFGPAGE_WINE_CHANNELS exec "$WINE" "$@") 2>&4 || rc=$?
+(close_inherited_files && WINEDEBUG=$CFGPAGE_WINE_CHANNELS exec "${WINE_START[@]}" "$@") 2>&4 || rc=$?
 exec 4>&-
 # Let the last lines reach the log before naming it; a process the program
 # left running may hold its standard error, so do not wait for long.
