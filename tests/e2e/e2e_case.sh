@@ -53,8 +53,13 @@ tree=$(cd "$2" && pwd)
 source=$(cd "$3" && pwd)
 here=$source/tests/e2e
 prefix=$tree/wineprefix
-# The Japanese case has a prefix of its own (see below), ended with the case.
-[[ $case_name != print-japanese ]] || prefix=$tree/wineprefix-ja
+# The cases under a locale of their own have a prefix of their own each (see
+# below), ended with the case.
+case_locale=""
+case $case_name in
+  print-japanese) prefix=$tree/wineprefix-ja case_locale=ja_JP.UTF-8 ;;
+  print-utf8) prefix=$tree/wineprefix-utf8 case_locale=hi_IN.UTF-8 ;;
+esac
 bin=$tree/bin
 out=$tree/pictures
 queue=PDF
@@ -71,17 +76,18 @@ mkdir -p "$out"
 use_print_server
 pdf_dir=$(queue_pdf_dir "$queue")
 
-# Wine takes the ANSI code page from the locale: 932 for Japanese. Every
-# process of the Japanese case's prefix runs under that locale, the prefix's
-# server and Wine's services (started when the prefix is made ready) among
-# them: a Wine process whose locale is not the one the prefix last saw writes
-# its own locale's International settings, the user's country among them, at
-# its start, and a service of another locale started late would undo the
-# case's country before the utility reads it.
-if [[ $case_name == print-japanese ]]; then
-  locale -a 2>/dev/null | grep -qix 'ja_JP\.utf8' || {
-    echo "FAILED: the locale ja_JP.UTF-8 is missing; scripts/setup.sh generates it"; exit 1; }
-  export LC_ALL=ja_JP.UTF-8
+# Wine takes the ANSI code page from the locale: 932 for Japanese, UTF-8 for
+# a locale without an ANSI code page of its own. Every process of such a
+# case's prefix runs under the case's locale, the prefix's server and Wine's
+# services (started when the prefix is made ready) among them: a Wine process
+# whose locale is not the one the prefix last saw writes its own locale's
+# International settings, the user's country among them, at its start, and a
+# service of another locale started late would undo the case's country before
+# the utility reads it (the page then comes out on Letter).
+if [[ -n $case_locale ]]; then
+  locale -a 2>/dev/null | grep -qix "${case_locale%.UTF-8}\.utf8" || {
+    echo "FAILED: the locale $case_locale is missing; scripts/setup.sh generates it"; exit 1; }
+  export LC_ALL=$case_locale
 fi
 # The display, the queue, the programs and the prefix, each named when missing.
 check_display
@@ -122,10 +128,8 @@ elif [[ $case_name == print-japanese ]]; then
   use_record_in 932 japanese.json
 elif [[ $case_name == print-utf8 ]]; then
   # Wine takes UTF-8 as the ANSI code page for a locale that has no ANSI code
-  # page of its own, such as Hindi (India). Its country, 91, takes A4.
-  locale -a 2>/dev/null | grep -qix 'hi_IN\.utf8' || {
-    echo "FAILED: the locale hi_IN.UTF-8 is missing; scripts/setup.sh generates it"; exit 1; }
-  export LC_ALL=hi_IN.UTF-8
+  # page of its own, such as Hindi (India), the case's locale (see above). Its
+  # country, 91, takes A4.
   code_page=$(wine_run e2e_probe.exe code-page | tr -d '\r') || true
   if [[ $code_page != 65001 ]]; then
     echo "FAILED: Wine reports the ANSI code page '$code_page' under LC_ALL=$LC_ALL, not 65001"
@@ -152,7 +156,7 @@ clean_up() {
         </dev/null >/dev/null 2>&1 || true
     done
   fi
-  [[ $case_name != print-japanese ]] || "$source/scripts/wine-stop.sh" --user=$$ "$prefix" || true
+  [[ -z $case_locale ]] || "$source/scripts/wine-stop.sh" --user=$$ "$prefix" || true
 }
 trap clean_up EXIT
 
