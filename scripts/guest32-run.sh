@@ -11,8 +11,10 @@
 # checkout) and CFGPAGE_JOB_ARGS (ARGS, one a line) in /job/env, and the i686
 # tree's bin/ as the disk /dev/vdb (see below). The job's
 # output is printed as it comes; it and the machine's console stay in
-# build/guest32/ (job-output.log, console.log). Exit codes: the job's own; 124
-# when the machine did not power off within the limit (default 1800 s).
+# build/guest32/ (job-output.log, console.log; what a failing job keeps from
+# the machine's disk, such as the print server's logs, in kept/). Exit codes:
+# the job's own; 124 when the machine did not power off within the limit
+# (default 1800 s).
 set -euo pipefail
 source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$source/scripts/guest32-lib.sh"
@@ -31,6 +33,8 @@ guest_built || guest_fail "the 32-bit test machine is not built; scripts/guest32
 
 logs=$source/build/guest32
 mkdir -p "$logs"
+# Files kept from an earlier job would be taken for this one's.
+rm -rf "$logs/kept"
 job=$(mktemp -d "$logs/job.XXXXXX")
 trap 'rm -rf "$job"' EXIT
 cp "$script" "$job/job.sh"
@@ -63,6 +67,13 @@ sleep 1
 kill "$follower" 2>/dev/null || true
 wait "$follower" 2>/dev/null || true
 cp "$job/output" "$logs/job-output.log" 2>/dev/null || : >"$logs/job-output.log"
+# What a failing job left for the host from the machine's disk (see
+# scripts/guest32/job-lib.sh): the print server's logs.
+if [[ -d $job/kept ]]; then
+  mkdir -p "$logs/kept"
+  cp -a "$job/kept/." "$logs/kept/"
+  echo "guest32: the job kept files of the machine in $logs/kept" >&2
+fi
 if [[ $rc -eq 124 ]]; then
   guest_fail "the machine did not power off within $limit s; read $console and $logs/job-output.log"
 elif [[ ! -f $job/rc ]]; then

@@ -26,6 +26,20 @@ done
 # The print server's folder stays in the machine: the checkout's build folder
 # is the host's, where the host's print server may run.
 export CFGPAGE_PRINT_SERVER=/var/lib/cfgpage/print-server
+
+# When the job fails, the print server's logs (cupsd.out, error_log, ...) go to
+# the job's folder, which guest32-run.sh keeps in build/guest32/kept/: the
+# machine's disk, where they stand, is thrown away when it powers off.
+keep_print_server_logs() {
+  local rc=$?
+  if [[ $rc -ne 0 && -d $CFGPAGE_PRINT_SERVER/log ]]; then
+    mkdir -p /job/kept/print-server-log
+    cp -a "$CFGPAGE_PRINT_SERVER/log/." /job/kept/print-server-log/ 2>/dev/null || true
+    echo "the print server's logs are kept in build/guest32/kept/print-server-log/" >&2
+  fi
+  return "$rc"
+}
+trap keep_print_server_logs EXIT
 echo "== print server"
 scripts/print-server.sh start >/dev/null
 echo "== Wine ready ($((SECONDS - job_started)) s)"
