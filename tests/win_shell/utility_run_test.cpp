@@ -255,18 +255,24 @@ TEST_F(UtilityTest, MissingModuleShowsTheStartUpBox)
         SCOPED_TRACE(std::string("command line \"") + line + "\"");
         ChildProcess child;
         ASSERT_TRUE(child.start(utility, line));
+        // Waits for the box, or for the utility to end without it (a failed
+        // start, say), which then says how it ended.
         HWND box = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            box = windowWithCaption(child.info.dwProcessId, "Configuration Page Error");
-            return box != nullptr;
-        }));
+        waitUntil(
+            [&] {
+                box = windowWithCaption(child.info.dwProcessId, "Configuration Page Error");
+                return box != nullptr || child.waitForExit(0) != -1;
+            },
+            kHangLimitMs);
+        ASSERT_NE(box, nullptr) << "no start-up box; the utility's exit code: "
+                                << child.waitForExit(0) << " (-1: still running)";
         bool textFound = false;
         EnumChildWindows(box, findText, reinterpret_cast<LPARAM>(&textFound));
         EXPECT_TRUE(textFound);
         EXPECT_EQ(windowOfClass(child.info.dwProcessId, "CPVWClass"), nullptr);
 
         PostMessageA(box, WM_COMMAND, IDOK, 0);
-        EXPECT_EQ(child.waitForExit(), 0);
+        EXPECT_EQ(child.waitForExit(kHangLimitMs), 0);
         EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, kRendezvousKeyPath));
     }
 }

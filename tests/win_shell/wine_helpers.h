@@ -30,6 +30,12 @@ inline DWORD scaledLimit(DWORD limitMs)
     return scale > 1 && scale <= 100 ? limitMs * static_cast<DWORD>(scale) : limitMs;
 }
 
+// The limit of a wait for something that must happen, which only a hang
+// reaches: under load (two test commands at once, the emulated machine beside
+// them) a Wine process start with its first window takes seconds, not a
+// minute. A wait with it returns as soon as the awaited thing happens.
+const DWORD kHangLimitMs = 60000;
+
 // Polls `done` every 20 ms for at most `limitMs` (scaled); true once it holds.
 template <typename Predicate>
 bool waitUntil(Predicate done, DWORD limitMs = 10000)
