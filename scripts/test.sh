@@ -8,10 +8,18 @@
 # took (also when a stage fails).
 #
 #   scripts/test.sh                  everything
+#   scripts/test.sh --quick          the quick inner loop: neither the 32-bit
+#                                    machine nor fuzzing (GUEST32=0
+#                                    FUZZ_SECONDS=0); the run says so at its end
 #   FUZZ_SECONDS=0 scripts/test.sh   skips the fuzzing run
-#   GUEST32=0 scripts/test.sh        skips the 32-bit machine (a quick inner
-#                                    loop; the run then says that it did)
+#   GUEST32=0 scripts/test.sh        skips the 32-bit machine (the run then
+#                                    says that it did)
 set -euo pipefail
+case ${1:-} in
+  "") ;;
+  --quick) export GUEST32=0 FUZZ_SECONDS=0 ;;
+  *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 source=$root
@@ -71,8 +79,12 @@ summary() {
   read_cpu
   printf '   %-36s %5d s %5d s\n' "total" "$SECONDS" "$cpu_now"
   rm -f "$cpu_file"
-  if [[ $rc -eq 0 && $guest32 == 0 ]]; then
-    echo "== all tests passed, but the 32-bit machine was skipped (GUEST32=0): the i686 build did not run"
+  local skipped=()
+  [[ $guest32 != 0 ]] || skipped+=("the 32-bit machine (GUEST32=0): the i686 programs did not run")
+  [[ $fuzz_seconds != 0 ]] || skipped+=("fuzzing (FUZZ_SECONDS=0)")
+  if [[ $rc -eq 0 && ${#skipped[@]} -gt 0 ]]; then
+    echo "== all tests passed, but these were skipped:"
+    printf '   %s\n' "${skipped[@]}"
   elif [[ $rc -eq 0 ]]; then
     echo "== all tests passed"
   else
