@@ -18,13 +18,14 @@ WINESERVER=/usr/lib/wine/wineserver
 # preloader, which reserves the shared user data at 0x7ffe0000 before
 # anything else is mapped. The loader is linked at 0x7d000000, and the kernel
 # puts the C heap (the program break) at a random place up to 1 GB above the
-# loader's end; in about one start in 5,000 the heap covers 0x7ffe0000 when
-# Wine's ntdll maps the shared user data there, and the start ends at once
-# with exit code 1 and "failed to map the shared user data: c0000018"
-# (STATUS_CONFLICTING_ADDRESSES). Any process may meet it: a program, or
-# Wine's desktop process started on a program's behalf. Without the
-# randomization the heap starts 20 KB above the loader's end, 48 MB below
-# 0x7ffe0000, and never reaches there before Wine has taken that page.
+# loader's end; in about one start in 5,000 the heap (some 130 KB by then)
+# covers 0x7ffe0000 when Wine's ntdll maps the shared user data there, and
+# the start ends at once with exit code 1 and "failed to map the shared user
+# data: c0000018" (STATUS_CONFLICTING_ADDRESSES), printed only when Wine's
+# err channel is on. Any process may meet it: a program, or Wine's desktop
+# process started on a program's behalf. Without the randomization the heap
+# starts right after the loader, at 0x7d005000, 48 MB below 0x7ffe0000, and
+# never reaches there before Wine has taken that page.
 # (Repeated on purpose by moving the program break over 0x7ffe0000 in a
 # library's constructor: the start fails with exactly that message.)
 WINE_START=(setarch -R "$WINE")
