@@ -183,19 +183,33 @@ EOC
   [[ $uid -eq 0 ]] || chmod 0755 "$dir/bin/backend/cfgpdf"
 }
 
+# A scheduler that ended at its start: how it ended and the last lines of its
+# logs, on standard error, where a caller's log keeps them (the 32-bit
+# machine's disk, where the logs stand, goes when it powers off).
+scheduler_ended() {  # PID
+  local rc=0 log
+  wait "$1" || rc=$?
+  for log in cupsd.out error_log; do
+    echo "print-server: the last lines of $dir/log/$log:" >&2
+    tail -n 20 "$dir/log/$log" 2>/dev/null | sed 's/^/    /' >&2 || true
+  done
+  fail "the scheduler ended at its start with exit code $rc$( ((rc > 128)) && echo " (signal $((rc - 128)))");" \
+    "read $dir/log/cupsd.out and $dir/log/error_log"
+}
+
 start_scheduler() {
-  local i
+  local i pid
   rm -f "$socket"
   (
     close_inherited_files
     exec setsid /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
       </dev/null >>"$dir/log/cupsd.out" 2>&1
   ) &
-  echo $! >"$dir/state/cupsd.pid"
+  pid=$!
+  echo "$pid" >"$dir/state/cupsd.pid"
   for ((i = 0; i < 100; i++)); do
     answers && return 0
-    kill -0 "$(<"$dir/state/cupsd.pid")" 2>/dev/null ||
-      fail "the scheduler ended at its start; read $dir/log/cupsd.out and $dir/log/error_log"
+    kill -0 "$pid" 2>/dev/null || scheduler_ended "$pid"
     sleep 0.1
   done
   fail "the scheduler does not answer on $socket within 10 s; read $dir/log/error_log"
