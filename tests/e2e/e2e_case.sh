@@ -26,7 +26,8 @@
 #   decline           the print question answered no: nothing printed
 #   refusals          records without data or too short are ignored, so is a
 #                     record during the job; the proper record prints once
-#   unknown-printer   a printer that does not exist: the run ends quietly
+#   unknown-printer   a printer that does not exist: the run ends quietly,
+#                     and the utility's debug output says why
 #   planted-spooler   a spooler planted beside a copy of the utility, with Wine
 #                     told to take a DLL from the program's folder first: the
 #                     utility never runs it, and the page prints
@@ -608,8 +609,14 @@ case $case_name in
     before_jobs=$(last_job_id "$queue")
     before_files=$(pdf_files "$pdf_dir")
     rc=0
-    wine_run cfgsend.exe --answer yes --timeout 120 "No Such Printer 7;$module;0" "$record" || rc=$?
+    # Wine writes the utility's debug output among its messages on the
+    # caller's standard error with the channel debugstr.
+    WINEDEBUG=+debugstr wine_run cfgsend.exe --answer yes --timeout 120 \
+      "No Such Printer 7;$module;0" "$record" 2>"$out/$case_name.debug.txt" || rc=$?
     check "an unknown printer ends quietly with 0" test "$rc" -eq 0
+    check "the utility says why on its debug output (line in $out/$case_name.debug.txt)" \
+      grep -qF 'OutputDebugStringA "cfgpage: no page: printer cannot be opened; printer \"No Such Printer 7\"; error 1801\n"' \
+      "$out/$case_name.debug.txt"
     check "the rendezvous key is gone" key_is_gone
     check_nothing_printed "$before_jobs" "$before_files"
     ;;
