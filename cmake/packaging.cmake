@@ -1,6 +1,7 @@
 # Release packages, Windows trees only: one ZIP archive per tree holding, at
 # its root, the utility, its resource modules, the record tools, the example
-# records and the integration notes.
+# records and the integration notes, and in language-kit/ what a translator
+# needs to make a resource module.
 #
 #   cmake --build <tree> --target package
 #
@@ -26,6 +27,19 @@ install(FILES ${cfgpage_example_records} DESTINATION examples)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/INTEGRATION.txt
                ${PROJECT_BINARY_DIR}/packaging/INTEGRATION.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/INTEGRATION.txt DESTINATION .)
+
+# The language kit: what a translator needs to make a resource module from
+# the package alone. The English module's resource script is the template;
+# the recipe with Windows line ends, the mingw-w64 script with Unix ones.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/language-kit/BUILDING.txt
+               ${PROJECT_BINARY_DIR}/packaging/language-kit/BUILDING.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/en/cfgpage-en.rc
+              ${PROJECT_SOURCE_DIR}/resources/resource_ids.h
+              ${PROJECT_SOURCE_DIR}/resources/layout_rows.rc2
+              ${PROJECT_SOURCE_DIR}/resources/app.ico
+              ${PROJECT_SOURCE_DIR}/packaging/language-kit/build-mingw.sh
+              ${PROJECT_BINARY_DIR}/packaging/language-kit/BUILDING.txt
+        DESTINATION language-kit)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(cfgpage_package_platform win64)
