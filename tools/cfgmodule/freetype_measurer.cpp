@@ -10,8 +10,13 @@
 struct FreeTypeMeasurer::Library {
     FT_Library library = nullptr;
     FT_Face regular = nullptr, bold = nullptr;
+    // For the characters Liberation Sans lacks (Japanese), as the system
+    // links a font that has them.
+    FT_Face fallback = nullptr;
     ~Library()
     {
+        if (fallback != nullptr)
+            FT_Done_Face(fallback);
         if (regular != nullptr)
             FT_Done_Face(regular);
         if (bold != nullptr)
@@ -36,6 +41,20 @@ const char *const kFontDirectories[] = {
 // than on Windows. (Wine, which draws the test prefix's Arial with Liberation
 // Sans, does take 1187: its page's body texts are that much narrower.)
 const double kArialAverageWidth = 904;
+
+const char kFallbackFace[] = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+
+// Dots per font unit across, for a font of `size` in `face`: the cell height
+// gives the em; an average width stretches or narrows it.
+double dotsPerUnit(FT_Face face, const PageFontSize &size, double averageWidthUnits)
+{
+    const TT_OS2 *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const double cell =
+        os2 != nullptr ? os2->usWinAscent + os2->usWinDescent : double(face->units_per_EM);
+    if (size.averageWidth > 0)
+        return static_cast<double>(size.averageWidth) / averageWidthUnits;
+    return size.height / cell;
+}
 
 bool exists(const std::string &path)
 {
@@ -67,6 +86,9 @@ FreeTypeMeasurer::FreeTypeMeasurer(const std::string &fontDirectory) : library_(
     if (FT_New_Face(library_->library, regular.c_str(), 0, &library_->regular) != 0 ||
         FT_New_Face(library_->library, bold.c_str(), 0, &library_->bold) != 0)
         error_ = "cannot open " + regular + " and " + bold;
+    if (exists(kFallbackFace) &&
+        FT_New_Face(library_->library, kFallbackFace, 0, &library_->fallback) != 0)
+        library_->fallback = nullptr;
 }
 
 FreeTypeMeasurer::~FreeTypeMeasurer() = default;
@@ -76,8 +98,9 @@ std::string FreeTypeMeasurer::fontName() const
     FT_Int major = 0, minor = 0, patch = 0;
     if (library_->library != nullptr)
         FT_Library_Version(library_->library, &major, &minor, &patch);
-    return "Liberation Sans for Arial (FreeType " + std::to_string(major) + "." +
-           std::to_string(minor) + "." + std::to_string(patch) + ")";
+    return std::string("Liberation Sans for Arial") +
+           (library_->fallback != nullptr ? ", IPA Gothic for what it lacks" : "") + " (FreeType " +
+           std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch) + ")";
 }
 
 int FreeTypeMeasurer::width(PageFontKind font, const std::u16string &text)
@@ -86,14 +109,17 @@ int FreeTypeMeasurer::width(PageFontKind font, const std::u16string &text)
         return 0;
     const PageFontSize size = referencePageFont(font);
     FT_Face face = size.weight >= 600 ? library_->bold : library_->regular;
-    const TT_OS2 *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    const double unitsPerEm = face->units_per_EM;
-    const double cell = os2 != nullptr ? os2->usWinAscent + os2->usWinDescent : unitsPerEm;
-    // Dots per font unit, across: the cell height gives the em; an average
-    // width stretches or narrows it.
-    double across = size.height / cell;
-    if (size.averageWidth > 0)
-        across = static_cast<double>(size.averageWidth) / kArialAverageWidth;
+    const double across = dotsPerUnit(face, size, kArialAverageWidth);
+    FT_Face fallback = library_->fallback;
+    const TT_OS2 *fallbackOs2 =
+        fallback != nullptr ? static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(fallback, FT_SFNT_OS2))
+                            : nullptr;
+    const double fallbackAcross =
+        fallback != nullptr ? dotsPerUnit(fallback, size,
+                                          fallbackOs2 != nullptr && fallbackOs2->xAvgCharWidth > 0
+                                              ? fallbackOs2->xAvgCharWidth
+                                              : kArialAverageWidth)
+                            : 0;
 
     long total = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -103,10 +129,25 @@ int FreeTypeMeasurer::width(PageFontKind font, const std::u16string &text)
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
             ++i;
         }
-        const FT_UInt glyph = FT_Get_Char_Index(face, c);
-        if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0)
+        FT_Face from = face;
+        double scale = across;
+        FT_UInt glyph = FT_Get_Char_Index(face, c);
+        if (glyph == 0 && fallback != nullptr && FT_Get_Char_Index(fallback, c) != 0) {
+            from = fallback;
+            scale = fallbackAcross;
+            glyph = FT_Get_Char_Index(fallback, c);
+        }
+        if (FT_Load_Glyph(from, glyph, FT_LOAD_NO_SCALE) != 0)
             continue;
-        total += std::lround(face->glyph->advance.x * across);
+        total += std::lround(from->glyph->advance.x * scale);
     }
     return static_cast<int>(total);
+}
+
+PageFitRun runPageFit(const ModuleContent &module)
+{
+    FreeTypeMeasurer measurer;
+    if (!measurer.ready())
+        return {"nothing: " + measurer.error(), {}};
+    return {measurer.fontName(), checkPageFit(module, measurer)};
 }

@@ -46,3 +46,11 @@ int GdiMeasurer::width(PageFontKind kind, const std::u16string &text)
     SelectObject(dc_.get(), previous);
     return extent.cx;
 }
+
+PageFitRun runPageFit(const ModuleContent &module)
+{
+    GdiMeasurer measurer;
+    if (!measurer.ready())
+        return {"nothing: no memory device context", {}};
+    return {measurer.fontName(), checkPageFit(module, measurer)};
+}

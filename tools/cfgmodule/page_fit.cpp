@@ -125,6 +125,10 @@ void addRowLabels(std::vector<PlacedText> &texts, const ModuleContent &module)
         int32_t numbers[8] = {};
         if (parseRowNumbers(ascii.c_str(), numbers) < 6 || numbers[0] != 1)
             continue;
+        // A row off the page grid is the row check's finding; nothing of it
+        // is measured.
+        if (!standsOnPageGrid(numbers[3], numbers[4]))
+            continue;
         const auto label = module.strings.find(static_cast<unsigned>(numbers[1]));
         if (label == module.strings.end())
             continue;
@@ -265,4 +269,15 @@ std::vector<Finding> checkPageFit(const ModuleContent &module, TextMeasurer &mea
         }
     }
     return findings;
+}
+
+void mergeFindings(std::vector<Finding> &findings, const std::vector<Finding> &more)
+{
+    findings.insert(findings.end(), more.begin(), more.end());
+    const auto rank = [](const Finding &f) {
+        return f.resource == "string" ? 0 : f.resource == "dialog" ? 1 : 2;
+    };
+    std::stable_sort(findings.begin(), findings.end(), [&](const Finding &a, const Finding &b) {
+        return rank(a) != rank(b) ? rank(a) < rank(b) : a.id < b.id;
+    });
 }

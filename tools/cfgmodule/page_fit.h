@@ -40,3 +40,15 @@ public:
 // the frame (grid 20 to 610) or into another text of its line: the texts'
 // rows or names, and by how many dots of the reference page.
 std::vector<Finding> checkPageFit(const ModuleContent &module, TextMeasurer &measurer);
+
+// The fit check as the program runs it, with the measurer of its platform:
+// FreeType with Liberation Sans natively, the system's fonts on Windows.
+struct PageFitRun {
+    std::string measuredWith;  // the fonts, or why nothing was measured
+    std::vector<Finding> findings;
+};
+PageFitRun runPageFit(const ModuleContent &module);
+
+// Adds `more` to `findings`, keeping them in order of resource kind (string,
+// dialog, icon) and id.
+void mergeFindings(std::vector<Finding> &findings, const std::vector<Finding> &more);
