@@ -77,7 +77,11 @@ void formatJobEndLine(const JobEnd &end, char (&line)[kJobEndLineSize])
     writer.text("cfgpage: no page: ");
     writer.text(end.step != nullptr ? end.step : "");
     writer.text("; printer ");
-    writer.name(end.printer != nullptr ? end.printer : "", static_cast<size_t>(-1));
+    writer.name(end.printer != nullptr ? end.printer : "", end.printerSize);
+    if (end.hasBytes) {
+        writer.unsignedNumber("; ", end.bytes);
+        writer.text(end.bytes == 1 ? " byte" : " bytes");
+    }
     if (end.hasResult)
         writer.number("; result ", end.result);
     if (end.hasError)

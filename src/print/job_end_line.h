@@ -6,8 +6,12 @@
 #include <cstddef>
 
 struct JobEnd {
-    const char *step;     // what failed, in a few words
-    const char *printer;  // the printer name the job used
+    const char *step;                              // what failed, in a few words
+    const char *printer;                           // the printer name the job used
+    size_t printerSize = static_cast<size_t>(-1);  // its field's size, where it has one
+    // Bytes of a record message that held no whole record.
+    bool hasBytes = false;
+    unsigned long bytes = 0;
     // The call's own result, where it says more than failure.
     bool hasResult = false;
     long result = 0;
@@ -25,6 +29,7 @@ enum : size_t { kJobEndLineSize = 512 };
 //   cfgpage: no page: printer cannot be opened; printer "X"; error 1801
 //   cfgpage: no page: document cannot be started; printer "X"; result -1; error 112
 //   cfgpage: no page: device name differs; printer "X"; settings' device "Y"
+//   cfgpage: no page: no whole record in the message; printer "X"; 100 bytes
 // Names are written byte for byte in the system's code page; a control
 // character or a quote in one is written as \xNN, so that the line stays one
 // line. A name too long for the line is cut and ends in "...".

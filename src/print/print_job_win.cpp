@@ -22,16 +22,6 @@ enum {
 
 namespace {
 
-// Says where the job ended without a page, on the system's debug output (a
-// debug viewer on Windows; WINEDEBUG=+debugstr under Wine). Nobody at the
-// screen sees it.
-void noteJobEnd(const JobEnd &end)
-{
-    char line[kJobEndLineSize];
-    formatJobEndLine(end, line);
-    OutputDebugStringA(line);
-}
-
 // The same for a call that failed with the thread's last error `error`, and
 // its own result where `result` is given.
 void noteFailure(const char *step, const char *printer, DWORD error, const long *result = nullptr)
@@ -159,6 +149,13 @@ void printOnPrinter(char *name, const char *comparisonName, const PageJob &job,
 
 }  // namespace
 
+void noteJobEnd(const JobEnd &end)
+{
+    char line[kJobEndLineSize];
+    formatJobEndLine(end, line);
+    OutputDebugStringA(line);
+}
+
 void runPrintJob(const PageJob &job, PrintSession &session)
 {
     HMENU systemMenu = GetSystemMenu(session.owner, FALSE);
@@ -207,8 +204,12 @@ void printPage(const PageJob &job, PrintSession &session)
     INT_PTR answer = askToPrint(session.module, session.owner, confirm);
     // 0 is the user's no. A dialog that cannot be shown at all (-1) does not
     // stop the job.
-    if (answer == 0)
+    if (answer == 0) {
+        JobEnd end{"print question answered no", job.printerName};
+        end.printerSize = sizeof job.printerName;
+        noteJobEnd(end);
         return;
+    }
 
     const DialogSetup printing = {DialogSetup::centred, session.screenWidth,
                                   session.screenHeight, job.texts,

@@ -9,6 +9,7 @@
 #include "print/print_api_win.h"
 
 class Rendezvous;
+struct JobEnd;
 class TextSource;
 struct PageJob;
 
@@ -33,6 +34,11 @@ void runPrintJob(const PageJob &job, PrintSession &session);
 // (printer handle, settings memory, device context, printing dialog) is
 // released before it returns.
 void printPage(const PageJob &job, PrintSession &session);
+
+// Writes `end` as one line to the system's debug output (a debug viewer on
+// Windows; WINEDEBUG=+debugstr under Wine), where a job ends without a page.
+// Nobody at the screen sees it.
+void noteJobEnd(const JobEnd &end);
 
 // The message text that a failed start of the document is reported with, or 0
 // for none: the out-of-disk text for SP_OUTOFDISK, the out-of-memory text for

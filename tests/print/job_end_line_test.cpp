@@ -31,6 +31,13 @@ TEST(JobEndLine, NamesStepPrinterAndWhatTheSystemAnswered)
     differs.answered = device;
     differs.answeredSize = sizeof device;
     JobEnd hostile{"printer cannot be opened", "A\nB\"C\\D\x01"};
+    // A record message without a whole record; the printer's field is read
+    // no further than its size.
+    const char field[4] = {'L', 'A', 'S', 'E'};
+    JobEnd refused{"no whole record in the message", field};
+    refused.printerSize = sizeof field;
+    refused.hasBytes = true;
+    refused.bytes = 823;
 
     const struct {
         const char *name;
@@ -46,6 +53,8 @@ TEST(JobEndLine, NamesStepPrinterAndWhatTheSystemAnswered)
          "\"0123456789abcdefghijklmnopqrstuv\"\n"},
         {"line break, quote and backslash escaped", hostile,
          "cfgpage: no page: printer cannot be opened; printer \"A\\x0AB\\x22C\\x5CD\\x01\"\n"},
+        {"bytes of a record message, printer field without a terminator", refused,
+         "cfgpage: no page: no whole record in the message; printer \"LASE\"; 823 bytes\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,8 +2,9 @@
 // it owns the shared buffer DBWIN_BUFFER and its two events, DBWIN_BUFFER_READY
 // (the buffer may be written) and DBWIN_DATA_READY (a writer has put its
 // process id and one text there), and keeps the texts of one process. One
-// reader at a time in a session: only win_print_tests reads it (a second
-// reader is refused with the reason, never shares the buffer).
+// reader at a time in a session: the test programs that read it
+// (win_print_tests, win_job_tests) hold the resource lock rendezvous_key
+// anyway; a second reader is refused with the reason, never shares the buffer.
 #pragma once
 
 #include <windows.h>
