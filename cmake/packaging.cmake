@@ -1,7 +1,9 @@
 # Release packages, Windows trees only: one ZIP archive per tree holding, at
-# its root, the utility, its resource modules, the record tools, the example
-# records and the integration notes, and in language-kit/ what a translator
-# needs to make a resource module.
+# its root, the utility, its resource modules, the record tools, the sending
+# library with its .def file, the sample sender, the example records, the
+# record schema and the integration notes; the C headers in include\, the
+# sample's source in sample\, and in language-kit\ what a translator needs to
+# make a resource module.
 #
 #   cmake --build <tree> --target package
 #
@@ -11,7 +13,8 @@ if(NOT WIN32)
 endif()
 
 # Programs and modules, each when its target exists; import libraries stay out.
-foreach(target cfgpage cfgpage-en cfgpage-de cfgpage-ja cfgsend cfgrecord cfgmodule)
+foreach(target cfgpage cfgpage-en cfgpage-de cfgpage-ja cfgsend cfgrecord cfgmodule cfgpagesend
+               cfgsample)
   if(TARGET ${target})
     install(TARGETS ${target}
             RUNTIME DESTINATION .
@@ -20,8 +23,22 @@ foreach(target cfgpage cfgpage-en cfgpage-de cfgpage-ja cfgsend cfgrecord cfgmod
   endif()
 endforeach()
 
+# The sending library's exports, from which another toolchain makes an import
+# library.
+if(TARGET cfgpagesend)
+  install(FILES ${CFGPAGESEND_DEF} DESTINATION .)
+endif()
+
 file(GLOB cfgpage_example_records CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.json)
 install(FILES ${cfgpage_example_records} DESTINATION examples)
+
+# The kit for a sending program of one's own: the headers, the sample's
+# source and the schema of the JSON records.
+install(FILES ${PROJECT_SOURCE_DIR}/include/cfgpage_record.h
+              ${PROJECT_SOURCE_DIR}/include/cfgpage_send.h
+        DESTINATION include)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/sender/send_sample.c DESTINATION sample)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/cfgpage_record.schema.json DESTINATION .)
 
 # The notes with Windows line ends.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/INTEGRATION.txt

@@ -186,7 +186,8 @@ void readSendArguments(const uint8_t *data, size_t size)
     }
     check(error.empty(), "message on success");
     check(options.timeoutSeconds >= 1 && options.timeoutSeconds <= 86400, "timeout out of range");
-    if (!options.help) {
+    check(options.codePage >= 0 && options.codePage <= 65535, "code page out of range");
+    if (!options.help && !options.version) {
         // Both positional arguments are among the arguments given.
         bool command = false, record = false;
         for (size_t i = 1; i < args.size(); ++i) {

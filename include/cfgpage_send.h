@@ -15,9 +15,10 @@
  * whatever the others do.
  *
  * Texts are 8-bit: paths and command lines in the system's ANSI code page,
- * JSON in UTF-8. A message buffer receives one line of text (UTF-8), cut to
- * its size and always terminated when its size is at least 1; it may be null
- * with size 0.
+ * JSON in UTF-8. A message buffer receives one line of text, cut to its size
+ * and always terminated when its size is at least 1; it may be null with size
+ * 0. The message is ASCII but for what it repeats of the arguments (a path in
+ * the ANSI code page, a JSON key in UTF-8).
  */
 #ifndef CFGPAGE_SEND_H
 #define CFGPAGE_SEND_H
@@ -33,21 +34,21 @@ extern "C" {
 #define CFGPAGE_SEND_VERSION 1
 
 /* Result codes, the same numbers as cfgsend.exe's exit codes. */
-#define CFGPAGE_SEND_DONE 0               /* the record was handled and the utility ended with 0 */
-#define CFGPAGE_SEND_BAD_ARGUMENT 2       /* an argument is missing or out of range */
-#define CFGPAGE_SEND_RECORD_UNREADABLE 3  /* the record's file cannot be opened */
-#define CFGPAGE_SEND_RECORD_INVALID 4     /* not a record: not 824 bytes, or JSON that is none */
-#define CFGPAGE_SEND_CANNOT_START 5       /* the utility was not found or could not be started */
-#define CFGPAGE_SEND_NO_WINDOW 6          /* no window within the time limit; the utility was ended */
-#define CFGPAGE_SEND_SEND_FAILED 7        /* the record did not reach the utility's window */
-#define CFGPAGE_SEND_ENDED_EARLY 8        /* the utility ended before its window appeared */
-#define CFGPAGE_SEND_DID_NOT_END 9        /* the utility did not end in time after the record */
-#define CFGPAGE_SEND_UTILITY_FAILED 10    /* the utility ended with an exit code other than 0 */
+#define CFGPAGE_SEND_DONE              0 /* the record was handled and the utility ended with 0 */
+#define CFGPAGE_SEND_BAD_ARGUMENT      2 /* an argument is missing or out of range */
+#define CFGPAGE_SEND_RECORD_UNREADABLE 3 /* cfgsend.exe only: its record file cannot be opened */
+#define CFGPAGE_SEND_RECORD_INVALID    4 /* not a record: not 824 bytes, or JSON that is none */
+#define CFGPAGE_SEND_CANNOT_START      5 /* the utility was not found or could not be started */
+#define CFGPAGE_SEND_NO_WINDOW         6 /* no window within the time limit; the utility was ended */
+#define CFGPAGE_SEND_SEND_FAILED       7 /* the utility did not take the record; ended if running */
+#define CFGPAGE_SEND_ENDED_EARLY       8 /* the utility ended before its window appeared */
+#define CFGPAGE_SEND_DID_NOT_END       9 /* the utility did not end in time after the record */
+#define CFGPAGE_SEND_UTILITY_FAILED    10 /* the utility ended with an exit code other than 0 */
 
 /* Who answers the utility's print question. */
 #define CFGPAGE_ANSWER_PERSON 0 /* the person at the screen */
-#define CFGPAGE_ANSWER_YES 1    /* answered yes at once: the page prints (for tests) */
-#define CFGPAGE_ANSWER_NO 2     /* answered no at once: nothing prints (for tests) */
+#define CFGPAGE_ANSWER_YES    1 /* answered yes at once: the page prints (for tests) */
+#define CFGPAGE_ANSWER_NO     2 /* answered no at once: nothing prints (for tests) */
 
 /* The version of the library that is loaded (CFGPAGE_SEND_VERSION of its
  * build). */
@@ -62,7 +63,10 @@ DWORD WINAPI CfgPageSendVersion(void);
  *                  utility to end once it has handled the record (1 to 86400)
  *   answer         one of CFGPAGE_ANSWER_*
  * Returns one of CFGPAGE_SEND_*; on every result but CFGPAGE_SEND_DONE,
- * `message` says what happened. */
+ * `message` says what happened. The record counts as delivered when the
+ * utility has taken it, as the utility itself signals, whatever the send
+ * reports and whatever the shared registry value names (two runs overwrite
+ * it). The utility inherits no handle of the calling process. */
 int WINAPI CfgPageSend(const char *utility, const char *commandLine, const void *record,
                        DWORD recordSize, DWORD timeoutSeconds, int answer, char *message,
                        DWORD messageSize);

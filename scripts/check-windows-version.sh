@@ -3,16 +3,18 @@
 # checks that each declares the oldest Windows it runs on (the linker's OS and
 # subsystem versions) as CMakeLists.txt sets it, and that each tree holds code
 # for its own processor; that every program is marked ready for a terminal
-# server (linked --tsaware); that every program of the package carries the
-# manifest (resource 1 of type RT_MANIFEST) with the asInvoker execution
-# level, which keeps a 32-bit program out of the system's file and registry
-# virtualization, and with the Windows versions it is meant for (supportedOS,
-# Vista to 10 and 11); that the utility's manifest asks for GDI scaling; and
-# that every program and module of the package carries the company and
-# copyright that the tree's CMake cache sets (CFGPAGE_COMPANY,
-# CFGPAGE_COPYRIGHT) in its version resource. The 32-bit programs cannot be
-# started on these machines; this check and the compile-time layout checks
-# stand in for running them.
+# server (linked --tsaware); that every program of the package (the utility,
+# the tools and the sample sender) carries the manifest (resource 1 of type
+# RT_MANIFEST) with the asInvoker execution level, which keeps a 32-bit
+# program out of the system's file and registry virtualization, and with the
+# Windows versions it is meant for (supportedOS, Vista to 10 and 11); that the
+# utility's manifest asks for GDI scaling; that every program and module of
+# the package carries the company and copyright that the tree's CMake cache
+# sets (CFGPAGE_COMPANY, CFGPAGE_COPYRIGHT) in its version resource; and that
+# the sending library exports exactly the functions its .def file names, by
+# their plain names (no stdcall decoration in the i686 tree). The 32-bit
+# programs cannot be started on these machines; this check and the
+# compile-time layout checks stand in for running them.
 #
 #   scripts/check-windows-version.sh [TREE...]    default: build/win64 build/win32
 set -euo pipefail
@@ -27,7 +29,7 @@ if [[ -z $major || -z $minor ]]; then
 fi
 want=$major.$minor
 # The programs that the release package ships.
-shipped=(cfgpage.exe cfgsend.exe cfgrecord.exe cfgmodule.exe)
+shipped=(cfgpage.exe cfgsend.exe cfgrecord.exe cfgmodule.exe cfgsample.exe)
 # The Windows versions each program's manifest names: Vista, 7, 8, 8.1, 10 and 11.
 supported_os=(e2011457-1546-43c5-a5fe-008deee3d3f0 35138b9a-5d96-4fbd-8e2d-a2440225f93a
               4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 1f676c76-80e1-4239-95bb-83d0f6d0da78
@@ -130,6 +132,23 @@ for tree in "${trees[@]}"; do
       done
     fi
   done
+  # The sending library's exports: the .def file's names without their
+  # argument sizes ("CfgPageSend@32" in the i686 tree), and nothing else.
+  library=$tree/bin/cfgpagesend.dll def=$tree/bin/cfgpagesend.def
+  if [[ -f $library && -f $def ]]; then
+    exported=$("$objdump" -p "$library" |
+      awk '/^\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && /^\t\[/ { print $3; next } { on = 0 }' |
+      sort)
+    named=$(tr -d '\r' <"$def" | awk 'on && NF { sub(/@[0-9]+$/, "", $1); print $1 } /^EXPORTS/ { on = 1 }' | sort)
+    if [[ -z $named || $exported != "$named" ]]; then
+      echo "check-windows-version: $library exports" $exported "; $def names" $named \
+           "(each by its plain name, --kill-at in the i686 tree)" >&2
+      tree_failed=1
+    fi
+  else
+    echo "check-windows-version: $library or $def is missing (cmake --build the tree first)" >&2
+    tree_failed=1
+  fi
   for program in "${shipped[@]}"; do
     if [[ ! -f $tree/bin/$program ]]; then
       echo "check-windows-version: $tree/bin/$program is missing (cmake --build the tree first)" >&2
@@ -140,7 +159,8 @@ for tree in "${trees[@]}"; do
     echo "$tree: ${#files[@]} programs and modules, $format, Windows $want in every header;" \
          "every program terminal-server aware; ${shipped[*]} with the asInvoker manifest" \
          "naming Vista to 10/11, the utility's with GDI scaling; company and copyright" \
-         "\"$company\", \"$copyright\" in the package's programs and modules"
+         "\"$company\", \"$copyright\" in the package's programs and modules;" \
+         "cfgpagesend.dll exports" $exported
   else
     failed=1
   fi

@@ -93,7 +93,7 @@ guest_dir=$work
 job=$work/setup
 mkdir -p "$job"
 cp "$work/recipe/setup-job.sh" "$job/job.sh"
-echo "CFGPAGE_SOURCE=$source" >"$job/env"
+guest_write_env "$job/env" "$source"
 echo "guest32: set-up inside the machine (Wine prefixes, locale)" >&2
 rc=0
 guest_boot 1800 "$job" "$work/setup-console.log" --writable --share "$source" || rc=$?

@@ -28,6 +28,19 @@ guest_fail() {
   fail_tag=guest32 fail "$@"
 }
 
+# guest_write_env FILE SOURCE [ARG...]: the job's environment, which the
+# machine sources as root: CFGPAGE_SOURCE (the checkout SOURCE) and
+# CFGPAGE_JOB_ARGS (the ARGs, one a line), each quoted as the shell reads it
+# back, so that a path with a space, "$(...)" or ";" stays a path.
+guest_write_env() {
+  local file=$1 checkout=$2
+  shift 2
+  {
+    printf 'CFGPAGE_SOURCE=%q\n' "$checkout"
+    printf 'CFGPAGE_JOB_ARGS=%q\n' "$(printf '%s\n' "$@")"
+  } >"$file"
+}
+
 # Sets guest_key and guest_dir: the machine of the checkout's recipe.
 guest_locate() {
   local file

@@ -34,10 +34,7 @@ mkdir -p "$logs"
 job=$(mktemp -d "$logs/job.XXXXXX")
 trap 'rm -rf "$job"' EXIT
 cp "$script" "$job/job.sh"
-{
-  printf 'CFGPAGE_SOURCE=%q\n' "$source"
-  printf 'CFGPAGE_JOB_ARGS=%q\n' "$(printf '%s\n' "$@")"
-} >"$job/env"
+guest_write_env "$job/env" "$source" "$@"
 console=$logs/console.log
 # The i686 tree's programs reach the machine on a disk of their own, which it
 # mounts over the tree's bin/: Wine maps a program from its file, and pages of

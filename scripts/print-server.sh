@@ -14,8 +14,17 @@
 #   out/QUEUE/job_N.pdf   the pages, one file a job
 #   log/error_log         the scheduler's log (read it when a job fails)
 #   etc/ spool/ cache/ state/ bin/   its configuration and working folders
-# Programs reach it through CUPS_SERVER, the path of its socket: the socket is
-# in the folder, or under /tmp when that path is too long for a socket.
+#   run/cups.sock         its socket
+# Programs reach it through CUPS_SERVER, the path of its socket. The socket
+# stands in a folder that only the server's owner (the caller) can enter:
+# run/, or, when that path is too long for a socket, a folder made under /tmp
+# with a name nobody can guess, remembered in state/socket-folder. A running
+# scheduler is used only when that folder, its socket and its process are the
+# caller's.
+#
+# Only the owner administers it (adds, changes or deletes queues): the
+# scheduler knows who calls through its socket from the socket's peer
+# credentials. Its backend writes only into the folders under out/.
 #
 # The queues: "PDF" (the cups-pdf PPD: A4 and Letter, the whole sheet
 # printable) and "PDF-3264", whose Letter page is printable from 8.64 points
@@ -29,27 +38,66 @@ export LC_ALL=C
 source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 dir=$(realpath -m "${CFGPAGE_PRINT_SERVER:-$source/build/print-server}")
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+uid=$(id -u)
+owner=$(id -un)
 
 . "$source/scripts/script-lib.sh"
 fail_tag=print-server
 
-socket=$dir/cups.sock
-if [[ ${#socket} -gt 100 ]]; then
-  socket=/tmp/cfgpage-cups-$(printf '%s' "$dir" | md5sum | cut -c1-12).sock
-fi
+# Where the socket's folder is remembered when it is not run/.
+remembered=$dir/state/socket-folder
 
-answers() {
-  CUPS_SERVER=$socket timeout 10 lpstat -r 2>/dev/null | grep -q "is running"
+# Whether $1 is a folder (not a link) of the caller's that no one else can
+# enter.
+private_folder() {
+  [[ -d $1 && ! -L $1 ]] && [[ $(stat -c '%u %a' -- "$1") == "$uid 700" ]]
+}
+
+# Sets socket_folder and socket: run/ in the server's folder, or the folder
+# remembered under /tmp when that path is too long for a socket ("" when none
+# is remembered).
+locate_socket() {
+  socket_folder=$dir/run
+  if [[ ${#socket_folder} -gt 90 ]]; then
+    socket_folder=""
+    [[ -f $remembered ]] && socket_folder=$(<"$remembered")
+  fi
+  socket=$socket_folder/cups.sock
+}
+
+# Makes the socket's folder private to the caller: run/, or, when the one
+# remembered under /tmp is missing or is not the caller's alone, a new one.
+make_socket_folder() {
+  if [[ $socket_folder == "$dir/run" ]]; then
+    mkdir -p -m 0700 "$socket_folder"
+    chmod 0700 "$socket_folder"
+    private_folder "$socket_folder" || fail "$socket_folder is not a folder of $owner's"
+  elif [[ -z $socket_folder ]] || ! private_folder "$socket_folder"; then
+    socket_folder=$(mktemp -d /tmp/cfgpage-cups.XXXXXXXXXX)
+    printf '%s\n' "$socket_folder" >"$remembered"
+  fi
+  socket=$socket_folder/cups.sock
 }
 
 # The scheduler's process, from its pid file, when it still runs this
-# configuration.
+# configuration as the caller.
 server_pid() {
   local pid
   [[ -f $dir/state/cupsd.pid ]] || return 1
   pid=$(<"$dir/state/cupsd.pid")
-  [[ -r /proc/$pid/cmdline ]] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF "$dir/etc/cupsd.conf" &&
+  [[ $pid =~ ^[0-9]+$ && -r /proc/$pid/cmdline ]] &&
+    tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF "$dir/etc/cupsd.conf" &&
+    [[ $(stat -c %u "/proc/$pid") == "$uid" ]] &&
     echo "$pid"
+}
+
+# Whether the caller's own scheduler answers on the socket: the socket's
+# folder and the socket are the caller's, and so is the process.
+answers() {
+  [[ -n $socket_folder ]] && private_folder "$socket_folder" &&
+    [[ -S $socket && ! -L $socket && $(stat -c %u -- "$socket") == "$uid" ]] &&
+    server_pid >/dev/null &&
+    CUPS_SERVER=$socket timeout 10 lpstat -r 2>/dev/null | grep -q "is running"
 }
 
 write_configuration() {
@@ -57,12 +105,12 @@ write_configuration() {
   mkdir -p "$dir"/{etc/ppd,spool/tmp,cache,state,log,bin/backend,out}
   # Run as root, the scheduler runs filters as an unprivileged user and the
   # backend as root (its file is private to root); otherwise all as the caller.
-  if [[ $(id -u) -eq 0 ]]; then
+  if [[ $uid -eq 0 ]]; then
     user=lp group=lp
   else
-    user=$(id -un) group=$(id -gn)
+    user=$owner group=$(id -gn)
   fi
-  cat >"$dir/etc/cups-files.conf" <<EOF
+  cat >"$dir/etc/cups-files.conf" <<EOC
 ServerRoot $dir/etc
 RequestRoot $dir/spool
 TempDir $dir/spool/tmp
@@ -80,34 +128,59 @@ Printcap $dir/state/printcap
 ServerKeychain $dir/etc/ssl
 FileDevice No
 Sandboxing Relaxed
-EOF
-  cat >"$dir/etc/cupsd.conf" <<EOF
+EOC
+  # Anyone who reaches the socket may print and see the queues; the jobs are
+  # their senders' and the owner's; queues, the server and its settings are
+  # the owner's alone, who proves who they are by the socket's peer
+  # credentials (AuthType Default asks for them).
+  cat >"$dir/etc/cupsd.conf" <<EOC
 Listen $socket
 LogLevel info
 Browsing No
 WebInterface No
-DefaultAuthType None
+DefaultAuthType Basic
 PreserveJobHistory Yes
 PreserveJobFiles No
 MaxJobs 0
 <Location />
   Order allow,deny
-  Allow all
+  Allow localhost
+</Location>
+<Location /admin>
+  AuthType Default
+  Require user $owner
+  Order allow,deny
+  Allow localhost
 </Location>
 <Policy default>
+  JobPrivateAccess default
+  JobPrivateValues default
+  SubscriptionPrivateAccess default
+  SubscriptionPrivateValues default
+  <Limit Create-Job Print-Job Print-URI Validate-Job>
+    Order deny,allow
+  </Limit>
+  <Limit Send-Document Send-URI Hold-Job Release-Job Restart-Job Purge-Jobs Set-Job-Attributes Create-Job-Subscription Renew-Subscription Cancel-Subscription Get-Notifications Reprocess-Job Cancel-Current-Job Suspend-Current-Job Resume-Job Cancel-My-Jobs Close-Job CUPS-Move-Job CUPS-Get-Document Cancel-Job CUPS-Authenticate-Job>
+    Require user @OWNER $owner
+    Order deny,allow
+  </Limit>
+  <Limit CUPS-Add-Modify-Printer CUPS-Delete-Printer CUPS-Add-Modify-Class CUPS-Delete-Class CUPS-Set-Default CUPS-Get-Devices Pause-Printer Resume-Printer Enable-Printer Disable-Printer Pause-Printer-After-Current-Job Hold-New-Jobs Release-Held-New-Jobs Deactivate-Printer Activate-Printer Restart-Printer Shutdown-Printer Startup-Printer Promote-Job Schedule-Job-After Cancel-Jobs CUPS-Accept-Jobs CUPS-Reject-Jobs>
+    AuthType Default
+    Require user $owner
+    Order deny,allow
+  </Limit>
   <Limit All>
     Order deny,allow
-    Allow all
   </Limit>
 </Policy>
-EOF
+EOC
   # The programs' folders of the machine's CUPS, and the backend of ours.
   local part
   for part in filter cgi-bin daemon driver notifier monitor; do
     [[ -e /usr/lib/cups/$part ]] && ln -sfn "/usr/lib/cups/$part" "$dir/bin/$part"
   done
   install -m 0700 "$source/scripts/print-server-backend.sh" "$dir/bin/backend/cfgpdf"
-  [[ $(id -u) -eq 0 ]] || chmod 0755 "$dir/bin/backend/cfgpdf"
+  [[ $uid -eq 0 ]] || chmod 0755 "$dir/bin/backend/cfgpdf"
 }
 
 start_scheduler() {
@@ -156,13 +229,13 @@ start() {
     fail "CUPS is not installed; scripts/setup.sh installs it"
   command -v gs >/dev/null || fail "Ghostscript is missing; scripts/setup.sh installs it"
   [[ -f $ppd ]] || fail "$ppd is missing; scripts/setup.sh installs printer-driver-cups-pdf"
-  mkdir -p "$dir"
+  mkdir -p "$dir/state"
   exec 8>"$dir/lock"
   flock 8
+  locate_socket
   if ! answers; then
-    if pid=$(server_pid); then
-      kill "$pid" 2>/dev/null || true
-    fi
+    end_scheduler
+    make_socket_folder
     write_configuration
     start_scheduler
   fi
@@ -171,7 +244,8 @@ start() {
   printf 'export CUPS_SERVER=%q\nexport CFGPAGE_PRINT_SERVER=%q\n' "$socket" "$dir"
 }
 
-stop() {
+# Ends the caller's scheduler of this configuration, when one runs.
+end_scheduler() {
   local pid i
   pid=$(server_pid) || return 0
   kill "$pid" 2>/dev/null || true
@@ -179,7 +253,16 @@ stop() {
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  rm -f "$socket" "$dir/state/cupsd.pid"
+  rm -f "$dir/state/cupsd.pid"
+}
+
+stop() {
+  locate_socket
+  server_pid >/dev/null || return 0
+  end_scheduler
+  if [[ -n $socket_folder ]] && private_folder "$socket_folder"; then
+    rm -f "$socket"
+  fi
 }
 
 case ${1:-} in

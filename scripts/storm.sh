@@ -173,7 +173,8 @@ keep_failure() {  # RUN WHAT
   cp -f "$work/records/run-$1.bin" "$dir/" 2>/dev/null || true
   cp -f "$work/modules/run-$1.rc" "$work/modules/run-$1.dll" "$dir/" 2>/dev/null || true
   echo "$2" >> "$dir/what.txt"
-  echo "STORM_FIRST=$1 STORM_TREE=$tree STORM_WORK=$dir/repeat scripts/storm.sh 1 $seed" > "$dir/repeat.sh"
+  printf 'STORM_FIRST=%q STORM_TREE=%q STORM_WORK=%q scripts/storm.sh 1 %q\n' \
+    "$1" "$tree" "$dir/repeat" "$seed" >"$dir/repeat.sh"
   echo "FAILED run $1: $2 (inputs in $dir)"
 }
 

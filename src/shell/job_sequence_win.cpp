@@ -9,6 +9,7 @@
 #include "print/job_end_line.h"
 #include "print/print_job_win.h"
 #include "render/gdi_surface_win.h"
+#include "rendezvous/record_receipt_win.h"
 #include "resource_ids.h"
 #include "shell/main_window_state_win.h"
 #include "win32/owner_win.h"
@@ -47,6 +48,9 @@ LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
     }
     markStep("record-decoded");
     state.jobStarted = 1;
+    // The sender learns here that the record arrived, whatever its send
+    // reports later.
+    signalRecordReceipt();
     PageJob &job = *state.job;
     HWND window = state.window;
 

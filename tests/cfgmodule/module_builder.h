@@ -204,3 +204,44 @@ inline Bytes iconGroup(const std::vector<uint16_t> &images)
     }
     return b;
 }
+
+// A hostile module: `ids` string blocks (ids 1 to `ids`) whose directories all
+// lead to one language directory and so to one data entry, a block of 16
+// strings of `units` units each (all U+4141). Its file holds the
+// block once; reading it once for each id reads `ids` times as much.
+inline Bytes sharedStringBlockModule(unsigned ids, unsigned units)
+{
+    const size_t typeDirectory = 16 + 8;
+    const size_t languageDirectory = typeDirectory + 16 + 8 * size_t(ids);
+    const size_t dataEntry = languageDirectory + 16 + 8;
+    const size_t data = dataEntry + 16;
+    Bytes section(data, 0);
+    put16(section, 14, 1);
+    put32(section, 16, 6);
+    put32(section, 20, 0x80000000u | static_cast<uint32_t>(typeDirectory));
+    put16(section, typeDirectory + 14, ids);
+    for (unsigned i = 0; i < ids; ++i) {
+        put32(section, typeDirectory + 16 + 8 * i, i + 1);
+        put32(section, typeDirectory + 20 + 8 * i,
+              0x80000000u | static_cast<uint32_t>(languageDirectory));
+    }
+    put16(section, languageDirectory + 14, 1);
+    put32(section, languageDirectory + 16, 0x409);
+    put32(section, languageDirectory + 20, static_cast<uint32_t>(dataEntry));
+    for (unsigned s = 0; s < 16; ++s) {
+        section.push_back(static_cast<uint8_t>(units));
+        section.push_back(static_cast<uint8_t>(units >> 8));
+        section.insert(section.end(), 2 * size_t(units), 0x41);
+    }
+    put32(section, dataEntry, kSectionAddress + static_cast<uint32_t>(data));
+    put32(section, dataEntry + 4, static_cast<uint32_t>(section.size() - data));
+    // The headers of a module with one empty resource section, around this one.
+    Bytes file = buildModule({});
+    file.resize(kSectionOffset);
+    const size_t table = kHeaderOffset + 24 + 240;
+    put32(file, kHeaderOffset + 24 + 112 + 16 + 4, static_cast<uint32_t>(section.size()));
+    put32(file, table + 8, static_cast<uint32_t>(section.size()));
+    put32(file, table + 16, static_cast<uint32_t>(section.size()));
+    file.insert(file.end(), section.begin(), section.end());
+    return file;
+}

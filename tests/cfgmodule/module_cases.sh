@@ -2,7 +2,8 @@
 # The module check on module files as a vendor's build makes them: the
 # project's modules check clean, each of the storm's mutations of the English
 # module is reported as mutation_cases.tsv says, the JSON output carries the
-# same findings, and a module cut short is refused as unreadable. The native
+# same findings, and a module cut short, or one whose string blocks all share
+# one block of data, is refused as unreadable. The native
 # program and the Windows one under Wine run the same cases against the same
 # table, so both give the same findings.
 #
@@ -36,6 +37,52 @@ cd "$work"
 build_module() {  # RC DLL
   x86_64-w64-mingw32-windres -I "$source/resources" -I "$(dirname "$1")" -i "$1" -o "${2%.dll}.o" &&
     x86_64-w64-mingw32-gcc -shared -nostdlib -Wl,-e,0 -o "$2" "${2%.dll}.o"
+}
+
+# VALUE as N little-endian bytes, on standard output.
+le() {  # N VALUE
+  local i escaped="" byte
+  for ((i = 0; i < $1; i++)); do
+    printf -v byte '\\x%02x' $((($2 >> (8 * i)) & 255))
+    escaped+=$byte
+  done
+  printf '%b' "$escaped"
+}
+zeros() { head -c "$1" /dev/zero; }
+
+# A hostile module: IDS string-block ids (32,767 unless given) whose
+# directories all lead to one language directory and one data entry, a block
+# of 16 strings of UNITS units (65,535) each, all U+4141: a file of 2.4 MB
+# that asks for some 100 GB when each id's block is read on its own.
+shared_block_module() {  # [IDS UNITS] > FILE
+  local ids=${1:-32767} units=${2:-65535} i entry one escaped=""
+  local language=$((24 + 16 + 8 * ids))
+  local data=$((language + 24 + 16))
+  local size=$((data + 16 * (2 + 2 * units)))
+  # The headers: "MZ", the "PE" header at 0x40 (x86-64, one section, an
+  # optional header of 240 bytes whose resource directory is the section's
+  # start), the section table at 0x148; the section from 0x200 on.
+  printf 'MZ'; zeros 58; le 4 64
+  printf 'PE\0\0'; le 2 $((0x8664)); le 2 1; zeros 12; le 2 240; zeros 2
+  le 2 $((0x20B)); zeros 106; le 4 16; zeros 16; le 4 $((0x1000)); le 4 "$size"; zeros 104
+  printf '.rsrc\0\0\0'; le 4 "$size"; le 4 $((0x1000)); le 4 "$size"; le 4 512; zeros 160
+  # The root (type 6), the type's directory (every id to one language
+  # directory), that directory (one language to the data entry), the entry.
+  zeros 14; le 2 1; le 4 6; le 4 $((0x80000018))
+  zeros 14; le 2 "$ids"
+  printf -v entry '\\x%02x\\x%02x\\x%02x\\x80' $((language & 255)) $((language >> 8 & 255)) \
+    $((language >> 16 & 255))
+  for ((i = 1; i <= ids; i++)); do
+    printf -v one '\\x%02x\\x%02x\\0\\0' $((i & 255)) $((i >> 8))
+    escaped+=$one$entry
+  done
+  printf '%b' "$escaped"
+  zeros 14; le 2 1; le 4 $((0x409)); le 4 $((language + 24))
+  le 4 $((0x1000 + data)); le 4 $((size - data)); zeros 8
+  for ((i = 0; i < 16; i++)); do
+    le 2 "$units"
+    zeros $((2 * units)) | tr '\0' A
+  done
 }
 
 # Runs the check on file $1 with options; sets out (stdout, without the
@@ -133,6 +180,23 @@ if [[ $rc == 2 && $err == *"cut.dll: unreadable: "* ]]; then
 else
   failed "cut.dll: exit $rc (2 expected), message: $err"
 fi
+
+# --- A hostile module -----------------------------------------------------
+# Every string block of 32,767 is one block of data: refused as unreadable
+# once the data read passes the file's size, not read 32,767 times (some
+# 100 GB), in either code page. Its time is not limited here (a loaded
+# machine is slow), only shown.
+shared_block_module >hostile.dll
+for codePage in 1252 932; do
+  started=$(date +%s%N)
+  run_check hostile.dll --code-page "$codePage"
+  took=$((($(date +%s%N) - started) / 1000000))
+  if [[ $rc == 2 && $err == *"hostile.dll: unreadable: the resources' data add up to more than the file holds"* ]]; then
+    echo "ok: a module whose 32,767 string blocks are one is unreadable in code page $codePage (exit 2, $took ms)"
+  else
+    failed "hostile.dll in code page $codePage: exit $rc (2 expected) after $took ms, message: $err"
+  fi
+done
 
 if [[ $failures -gt 0 ]]; then
   echo "$failures case(s) failed"

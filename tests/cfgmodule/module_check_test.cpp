@@ -91,6 +91,15 @@ const std::vector<Case> &cases()
          [](ModuleContent &m) { setText(m, IDS_TITLE, u"Title \u8a2d"); },
          {"string 6300 (page title): has characters with no code in code page 1252 (U+8A2D): "
           "the utility reads \"?\" in their place"}},
+        {"characters the code page lacks, among many it has",
+         932,
+         [](ModuleContent &m) {
+             setText(m, IDS_INFO2,
+                     u"aaaaaaaaaaaaaaaaaaaa\u00e9bbbbbbbbbbbbbbbbbbbb\u00fc\u8a2d\U0001F600");
+         },
+         {"string 6426 (info text 2): has characters with no code in code page 932 (U+00E9, "
+          "U+00FC, U+1F600): the utility reads \"?\" in their place",
+          "string 6426 (info text 2): 45 bytes in code page 932, over its limit of 11"}},
         {"a paper word leaves room for its suffix",
          1252,
          [](ModuleContent &m) { setText(m, 6545, u"10 x 14 inches, cut to size!"); },

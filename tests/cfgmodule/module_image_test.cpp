@@ -203,6 +203,37 @@ TEST(ModuleImage, ADirectoryOfTooManyEntriesIsRefused)
     EXPECT_EQ(problem, "the resource directory lists too many entries");
 }
 
+const char kSharedData[] =
+    "the resources' data add up to more than the file holds: resources share their data";
+
+// Resources whose directories lead to one data entry: the file holds the data
+// once, and reading it once for each would read far more than the file.
+TEST(ModuleImage, ResourcesSharingTheirDataAreRefused)
+{
+    ModuleContent content;
+    std::string problem;
+    // One id: a module like any other, read whole.
+    ASSERT_TRUE(readFile(sharedStringBlockModule(1, 1000), &content, &problem)) << problem;
+    EXPECT_EQ(content.strings.size(), 16u);
+    EXPECT_EQ(content.strings[15], std::u16string(1000, u'\u4141'));
+    // Two ids, one block.
+    EXPECT_FALSE(readFile(sharedStringBlockModule(2, 1000), &content, &problem));
+    EXPECT_EQ(problem, kSharedData);
+}
+
+// The file of 2.4 MB whose 32,767 string-block ids all lead to one block of
+// 16 strings of 65,535 units asks for some 100 GB when each id's block is read:
+// refused after the first.
+TEST(ModuleImage, TheFileWhoseEveryBlockIsOneIsRefused)
+{
+    ModuleContent content;
+    std::string problem;
+    const Bytes file = sharedStringBlockModule(32767, 65535);
+    EXPECT_LT(file.size(), 2500000u);
+    EXPECT_FALSE(readFile(file, &content, &problem));
+    EXPECT_EQ(problem, kSharedData);
+}
+
 TEST(ModuleImage, AModuleWithoutResourcesReadsAsEmpty)
 {
     ModuleContent content;

@@ -37,6 +37,12 @@
 #                     folder: a module of a language of its own built from the
 #                     kit alone with its mingw-w64 recipe, checked clean by
 #                     the package's cfgmodule, prints one page with its texts
+#   sample            the kit's sample program (examples/sender/send_sample.c):
+#                     its record, filled through the C header with the values
+#                     of examples/full.json, sent through cfgpagesend.dll from
+#                     a worker thread, the question answered by the person
+#                     (the probe): the page checked as print-a4's, and equal
+#                     word for word to cfgsend's page of examples/full.json
 #   two-at-once       two cfgsend started together, one on "PDF" with a record
 #                     of device "ALPHAUNIT", one on "PDF-3264" with "BRAVOUNIT",
 #                     their print questions answered yes one after the other:
@@ -388,27 +394,58 @@ check_printed_page() {  # PDF PAPER(A4|Letter)
 
 # Prints the example record with the user's country $1 and checks the page on
 # paper $2. The person's answer comes from the probe, after a picture of the
-# preview with the question up; with $3 "cfgsend", cfgsend answers itself.
-run_print_case() {  # COUNTRY PAPER [cfgsend]
+# preview with the question up; with $3 "cfgsend", cfgsend answers itself;
+# with $3 "sample", the kit's sample sends its own record (that of
+# examples/full.json) and the probe answers.
+run_print_case() {  # COUNTRY PAPER [cfgsend|sample]
   use_country "$1"
-  local before_jobs before_files pdf rc=0
+  local before_jobs before_files pdf rc=0 sender=cfgsend
   before_jobs=$(last_job_id "$queue")
   before_files=$(pdf_files "$pdf_dir")
 
   if [[ ${3:-} == cfgsend ]]; then
     wine_run cfgsend.exe --answer yes --timeout 120 "$queue;$module;0" "$record" || rc=$?
+  elif [[ ${3:-} == sample ]]; then
+    sender=cfgsample
+    check_programs cfgsample.exe cfgpagesend.dll
+    preview_and_answer "$out/$case_name.preview.png" yes \
+      wine_run cfgsample.exe "$queue" "$module" || rc=$?
   else
     preview_and_answer "$out/$case_name.preview.png" yes \
       wine_run cfgsend.exe --timeout 120 "$queue;$module;0" "$record" || rc=$?
   fi
-  check "cfgsend and the utility end with 0" test "$rc" -eq 0
+  check "$sender and the utility end with 0" test "$rc" -eq 0
   check "the rendezvous key is gone" key_is_gone
   if pdf=$(wait_for_new_pdf "$pdf_dir" "$before_files" 90); then
     mv "$pdf" "$out/$case_name.pdf"
     check "one print job" test "$(jobs_since "$queue" "$before_jobs")" -eq 1
     check_printed_page "$out/$case_name.pdf" "$2"
+    [[ $sender != cfgsample ]] || check_same_page_as_cfgsend "$out/$case_name.pdf"
   else
     check "a PDF appears in $pdf_dir" false
+  fi
+}
+
+# Each word of a PDF with its box (pdftotext -bbox), one a line.
+pdf_words() {  # PDF
+  pdftotext -bbox "$1" - | sed -n 's/^ *<word \(.*\)$/\1/p'
+}
+
+# The sample's record, filled through the C header, is meant to be that of
+# examples/full.json: its page must hold every word of cfgsend's page of that
+# record in the same box, every value whole (the page's check above reads the
+# first word of each value only).
+check_same_page_as_cfgsend() {  # SAMPLE_PDF
+  local before_files pdf rc=0
+  before_files=$(pdf_files "$pdf_dir")
+  wine_run cfgsend.exe --answer yes --timeout 120 "$queue;$module;0" "$record" || rc=$?
+  check "cfgsend prints examples/full.json to compare with" test "$rc" -eq 0
+  if pdf=$(wait_for_new_pdf "$pdf_dir" "$before_files" 90); then
+    mv "$pdf" "$out/$case_name.cfgsend.pdf"
+    check "the sample's page equals cfgsend's page of examples/full.json word for word" \
+      diff <(pdf_words "$out/$case_name.cfgsend.pdf") <(pdf_words "$1")
+  else
+    check "a PDF of cfgsend's page appears in $pdf_dir" false
   fi
 }
 
@@ -543,12 +580,13 @@ run_package_case() {
   echo "package: $zip"
   listing=$(unzip -Z1 "$zip" | sed '/\/$/d' | sort)
   expected=$({ printf '%s\n' cfgpage.exe cfgpage-en.dll cfgpage-de.dll cfgpage-ja.dll cfgsend.exe \
-                 cfgrecord.exe cfgmodule.exe \
-                 INTEGRATION.txt
+                 cfgrecord.exe cfgmodule.exe cfgpagesend.dll cfgpagesend.def cfgsample.exe \
+                 INTEGRATION.txt cfgpage_record.schema.json \
+                 include/cfgpage_record.h include/cfgpage_send.h sample/send_sample.c
                printf 'language-kit/%s\n' BUILDING.txt build-mingw.sh cfgpage-en.rc resource_ids.h \
                  layout_rows.rc2 app.ico
                (cd "$source/examples" && ls -1 -- *.json) | sed 's|^|examples/|'; } | sort)
-  check "the package holds the utility, the three modules, the three tools, every example record and the notes at its root, and the language kit" \
+  check "the package holds the utility, the three modules, the three tools, the sending library with its .def file, the sample, every example record, the schema and the notes at its root, the headers in include/, the sample's source in sample/ and the language kit in language-kit/" \
     diff <(echo "$expected") <(echo "$listing")
 
   temporary=$(mktemp -d "${TMPDIR:-/tmp}/cfgpage-package.XXXXXX")
@@ -658,6 +696,7 @@ case $case_name in
   print-german) run_print_case 49 A4 cfgsend ;;
   print-japanese) run_print_case 81 A4 ;;
   print-utf8) run_print_case 91 A4 ;;
+  sample) run_print_case 49 A4 sample ;;
   package) run_package_case ;;
   language-kit) run_language_kit_case ;;
   planted-spooler) run_planted_spooler_case ;;

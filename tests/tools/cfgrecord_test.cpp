@@ -217,6 +217,27 @@ TEST(Cfgrecord, RefusedRecordLeavesAnExistingOutputAlone)
     EXPECT_EQ(readFile(out), "keep me");
 }
 
+// "-" reads the standard input, as bytes; options may follow the operands.
+TEST(Cfgrecord, StandardInputIsRead)
+{
+    RawRecord raw;
+    raw.put(16, "Ger\xE4t\r\n\x1A");  // a CR LF and a Ctrl+Z pass as they are
+    const fs::path bin = workPath("in.bin"), out = workPath("out.bin");
+    writeFile(bin, raw.str());
+    ToolRun decoded = cfgrecord("decode - --code-page 1252 <" + quoted(bin));
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    EXPECT_EQ(Json::parse(decoded.out)["deviceName"], "Ger\u00e4t\r\n\x1a");
+
+    writeFile(workPath("in.json"), decoded.out);
+    ToolRun encoded = cfgrecord("encode - " + quoted(out) + " <" + quoted(workPath("in.json")));
+    ASSERT_EQ(encoded.status, 0) << encoded.err;
+    EXPECT_EQ(readFile(out), raw.str());
+
+    ToolRun empty = cfgrecord("decode - </dev/null");
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.err, "cfgrecord: standard input: holds 0 bytes, a record has 824\n");
+}
+
 TEST(Cfgrecord, DecodeRefusesFilesThatAreNotOneRecord)
 {
     for (size_t size : {size_t{0}, kStatusRecordSize - 1, kStatusRecordSize + 1}) {
@@ -238,7 +259,7 @@ TEST(Cfgrecord, BadArgumentsShowTheUsage)
 {
     for (const char *arguments :
          {"", "encode only-in.json", "decode", "decode a b", "convert a b", "encode a b c",
-          "--code-page", "--code-page 932", "--code-page 932 decode", "decode --code-page 932 a"}) {
+          "--code-page", "--code-page 932", "--code-page 932 decode", "decode a --code-page"}) {
         SCOPED_TRACE(arguments);
         ToolRun run = cfgrecord(arguments);
         EXPECT_EQ(run.status, 2);

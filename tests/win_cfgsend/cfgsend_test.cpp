@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -88,8 +89,9 @@ protected:
         RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TQ5Cfg");
     }
 
-    // Runs cfgsend with `args`, pumping this thread's messages meanwhile.
-    SendRun cfgsend(const std::vector<std::string> &args)
+    // Runs cfgsend with `args`, pumping this thread's messages meanwhile. Its
+    // standard input is the file `input`, or this program's own.
+    SendRun cfgsend(const std::vector<std::string> &args, const std::string &input = "")
     {
         std::string line = quoteArg(besideThisProgram("cfgsend.exe"));
         for (const std::string &arg : args)
@@ -109,10 +111,14 @@ protected:
                                  CREATE_ALWAYS, 0, nullptr);
         EXPECT_NE(out, INVALID_HANDLE_VALUE) << outPath << ": error " << GetLastError();
         EXPECT_NE(err, INVALID_HANDLE_VALUE) << errPath << ": error " << GetLastError();
+        HANDLE in = input.empty() ? INVALID_HANDLE_VALUE
+                                  : CreateFileA(input.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                &inherit, OPEN_EXISTING, 0, nullptr);
+        EXPECT_TRUE(input.empty() || in != INVALID_HANDLE_VALUE) << input;
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdInput = input.empty() ? GetStdHandle(STD_INPUT_HANDLE) : in;
         startup.hStdOutput = out;
         startup.hStdError = err;
         PROCESS_INFORMATION process = {};
@@ -121,6 +127,8 @@ protected:
                                       nullptr, &startup, &process);
         CloseHandle(out);
         CloseHandle(err);
+        if (in != INVALID_HANDLE_VALUE)
+            CloseHandle(in);
         EXPECT_TRUE(started) << line;
         if (!started)
             return run;
@@ -208,6 +216,10 @@ TEST_F(CfgsendTest, BadUsageIsRefused)
         {"--timeout", "-1", "P;m.dll;4", rawPath},
         {"--colour", "P;m.dll;4", rawPath},
         {"P;m.dll;4", rawPath, "--utility"},
+        {"--code-page", "0", "P;m.dll;4", rawPath},
+        {"--code-page", "932x", "P;m.dll;4", rawPath},
+        {"--code-page", "4", "P;m.dll;4", rawPath},  // no such code page
+        {"P;m.dll;4", rawPath, "--code-page"},
     };
     for (const auto &args : cases) {
         SCOPED_TRACE(args.empty() ? std::string("(no arguments)") : args[0]);
@@ -220,12 +232,57 @@ TEST_F(CfgsendTest, BadUsageIsRefused)
 
 TEST_F(CfgsendTest, HelpListsTheExitCodes)
 {
-    SendRun run = cfgsend({"--help"});
-    EXPECT_EQ(run.code, 0u);
-    EXPECT_EQ(run.err, "");
-    for (const char *words : {"Usage: cfgsend", "--answer yes|no", "--timeout SECONDS",
-                              " 2  bad usage", " 6  no window", "10  the utility ended"})
-        EXPECT_NE(run.out.find(words), std::string::npos) << words;
+    for (const char *help : {"--help", "-h", "/?"}) {
+        SCOPED_TRACE(help);
+        SendRun run = cfgsend({help});
+        EXPECT_EQ(run.code, 0u);
+        EXPECT_EQ(run.err, "");
+        for (const char *words :
+             {"Usage: cfgsend", "--answer yes|no", "--timeout SECONDS", "--code-page N",
+              " 2  bad usage", " 6  no window", "10  the utility ended"})
+            EXPECT_NE(run.out.find(words), std::string::npos) << words;
+    }
+    SendRun version = cfgsend({"--version"});
+    EXPECT_EQ(version.code, 0u);
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(version.out, "cfgsend " CFGPAGE_VERSION " (Configuration Page)\r\n");
+    EXPECT_EQ(utilityLog(), "") << "nothing was started";
+}
+
+// "-" reads the record from the standard input, as bytes: the raw record
+// holds CR LF pairs and Ctrl+Z, which a text reading would change.
+TEST_F(CfgsendTest, RecordIsReadFromTheStandardInput)
+{
+    std::string record = rawRecord;
+    record.replace(100, 3, "\r\n\x1A");
+    writeFile(rawPath, record);
+    uint8_t encoded[kStatusRecordSize];
+    std::string error;
+    ASSERT_TRUE(readRecordFile(jsonPath, encoded, &error)) << error;
+    writeFile(dir + "empty.bin", "");
+    const struct {
+        const char *what;
+        std::string input;
+        DWORD code;
+        std::string arrived;  // the record's bytes, or the words of the message
+    } cases[] = {
+        {"raw record", rawPath, 0, record},
+        {"JSON", jsonPath, 0, std::string(reinterpret_cast<char *>(encoded), sizeof encoded)},
+        {"nothing", dir + "empty.bin", 4, "standard input: holds 0 bytes"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileA(logPath.c_str());
+        SendRun run = cfgsend({"--utility", fake, "serve;none;0", "-"}, c.input);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        if (c.code == 0) {
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(logged("data"), hex(c.arrived));
+        } else {
+            expectOneLine(run, c.arrived.c_str());
+            EXPECT_EQ(utilityLog(), "") << "nothing was started";
+        }
+    }
 }
 
 TEST_F(CfgsendTest, RecordProblemsStopBeforeTheUtilityStarts)
@@ -407,16 +464,26 @@ TEST_F(CfgsendTest, AnswerPressesTheConfirmDialog)
 }
 
 // The window goes as the record is being sent, so the record never arrives:
-// the send failed, whatever the utility did afterwards. The stand-in notes
-// that the send was pending and that it never took the record.
+// the send failed, whatever the utility did afterwards and whatever the
+// rendezvous value names: another run started at the same time writes it
+// too, and deletes it with its answer. The stand-in notes that the send was
+// pending and that it never took the record.
 TEST_F(CfgsendTest, RecordThatNeverArrivedIsASendFailure)
 {
+    StaleWindow otherRun(true);
+    ASSERT_NE(otherRun.get(), nullptr);
+    const std::string otherWindow = std::to_string(otherRun.value());
     const struct {
-        const char *commandLine;
+        std::string commandLine;
         const char *words;
     } cases[] = {
-        {"serve;vanish;0", "the record could not be sent"},  // the utility ends with exit code 0
-        {"serve;orphan;0", "; the utility was ended"},       // it would keep running
+        // The utility ends with exit code 0 on its own.
+        {"serve;vanish;0", "the record could not be sent"},
+        {"serve;vanish;0;" + otherWindow, "the record could not be sent"},
+        {"serve;vanish;0;gone", "the record could not be sent"},
+        // It would keep running.
+        {"serve;orphan;0", "; the utility was ended"},
+        {"serve;orphan;0;gone", "; the utility was ended"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.commandLine);
@@ -428,7 +495,97 @@ TEST_F(CfgsendTest, RecordThatNeverArrivedIsASendFailure)
         EXPECT_EQ(logged("send"), "pending");
         EXPECT_EQ(logged("copydata"), "(none)");
         EXPECT_EQ(fakeUtilitiesRunning(), 0);
+        EXPECT_EQ(staleRecords, 0);
     }
+}
+
+// The utility takes the record and ends before it replies, leaving the
+// rendezvous value as it was (as a module without the print question does):
+// the send reports failure, yet the record arrived, and how the utility ended
+// tells the outcome.
+TEST_F(CfgsendTest, RecordTakenCountsWhateverTheSendReports)
+{
+    const struct {
+        const char *commandLine;
+        DWORD code;
+    } cases[] = {{"serve;drop;0", 0}, {"serve;drop;42", 10}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        DeleteFileA(logPath.c_str());
+        SendRun run = cfgsend({"--utility", fake, c.commandLine, rawPath});
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_EQ(logged("data"), hex(rawRecord));
+        EXPECT_EQ(fakeUtilitiesRunning(), 0);
+    }
+}
+
+// A JSON record's texts arrive in the system's ANSI code page, the one the
+// utility reads them in, unless --code-page names another; a text that the
+// code page cannot hold is refused with its field. The test command runs this
+// case under three locales (Wine takes the code page from the locale), and
+// CFGSEND_EXPECTED_CODE_PAGE says which code page each must give.
+TEST_F(CfgsendTest, JsonTextsArriveInTheSystemCodePage)
+{
+    const std::string cyrillic = "\\u041F\\u0440\\u0438\\u043D\\u0442\\u0435\\u0440";  // Принтер
+    const std::string cyrillicUtf8 = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xBD\xD1\x82\xD0\xB5\xD1\x80";
+    std::string thirtyCyrillic;
+    for (int i = 0; i < 30; ++i)
+        thirtyCyrillic += "\\u0416";
+    const struct {
+        UINT codePage;
+        std::string text;     // JSON
+        std::string arrives;  // its bytes in the code page
+        std::string refused;  // JSON of a text the code page cannot hold
+        const char *because;
+    } cases[] = {
+        {1252, "Ger\\u00E4t \\u20AC 5", "Ger\xE4t \x80 5", "\\u30D7",
+         "deviceName: character U+30D7 has no Windows-1252 code"},
+        {932, "\\u30D7\\u30EA\\u30F3\\u30BF A-1", "\x83\x76\x83\x8a\x83\x93\x83\x5e A-1", "\\u00E9",
+         "deviceName: character U+00E9 has no code in code page 932"},
+        {65001, cyrillic + " \\uD834\\uDD1E", cyrillicUtf8 + " \xF0\x9D\x84\x9E", thirtyCyrillic,
+         "deviceName: text of 60 bytes in code page 65001 exceeds the field's 59"},
+    };
+    const UINT system = GetACP();
+    char expected[16] = "";
+    if (GetEnvironmentVariableA("CFGSEND_EXPECTED_CODE_PAGE", expected, sizeof expected) > 0) {
+        ASSERT_EQ(std::to_string(system), expected)
+            << "Wine gives this code page for the locale; scripts/setup.sh generates the locales";
+    }
+    const auto c = std::find_if(std::begin(cases), std::end(cases),
+                                [system](const auto &row) { return row.codePage == system; });
+    ASSERT_NE(c, std::end(cases)) << "no case for the system's code page " << system;
+
+    const std::string path = dir + "texts.json";
+    const auto deviceName = [this](const std::string &text) {
+        writeFile(dir + "texts.json", "{ \"deviceName\": \"" + text + "\" }\n");
+    };
+    // The device name's bytes as they arrived (at offset 16), up to its NUL.
+    const auto arrivedName = [this] {
+        const std::string data = logged("data");
+        size_t end = 32;
+        while (end + 2 <= data.size() && data.compare(end, 2, "00") != 0)
+            end += 2;
+        return data.substr(32, end - 32);
+    };
+
+    deviceName(c->text);
+    SendRun run = cfgsend({"--utility", fake, "serve;none;0", path});
+    EXPECT_EQ(run.code, 0u) << run.err;
+    EXPECT_EQ(arrivedName(), hex(c->arrives));
+
+    // Another code page when it is named.
+    deviceName(cyrillic);
+    DeleteFileA(logPath.c_str());
+    run = cfgsend({"--utility", fake, "--code-page", "65001", "serve;none;0", path});
+    EXPECT_EQ(run.code, 0u) << run.err;
+    EXPECT_EQ(arrivedName(), hex(cyrillicUtf8));
+
+    deviceName(c->refused);
+    DeleteFileA(logPath.c_str());
+    run = cfgsend({"--utility", fake, "serve;none;0", path});
+    EXPECT_EQ(run.code, 4u);
+    expectOneLine(run, (path + ": " + c->because).c_str());
+    EXPECT_EQ(utilityLog(), "") << "nothing was started";
 }
 
 TEST_F(CfgsendTest, UtilityFailureIsReported)

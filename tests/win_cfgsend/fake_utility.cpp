@@ -11,6 +11,12 @@
 //   serve;orphan;N  the same window on a second thread, which ends as soon as
 //                   a message is being sent to it; the program itself stays
 //                   (sleeps, then ends with exit code N)
+//   serve;linger;N  takes the record and keeps its window (never ends on its
+//                   own)
+//   serve;drop;N    takes the record and ends with exit code N at once, without
+//                   replying to the send and without deleting the key
+// Taking a record, it sets its receipt event as the utility does, and notes
+// the record's bytes.
 // A fourth field of "serve" says what the rendezvous value names, as another
 // run started at the same time may leave it:
 //   (none)          the shown window, as the utility publishes it
@@ -19,7 +25,9 @@
 //   H               the window handle H (decimal), of some other process
 // A record that reaches the hidden window is noted as "hidden=record".
 // Everything it sees goes, one "key=value" line each, to the file named by
-// the environment variable CFGSEND_TEST_LOG.
+// the environment variable CFGSEND_TEST_LOG, or, when "serve" has a fifth
+// field, to that file's name with "." and the field appended (one log for
+// each of several stand-ins that run at once).
 #include <windows.h>
 
 #include <cstdio>
@@ -27,13 +35,16 @@
 #include <cstring>
 #include <string>
 
+#include "rendezvous/record_receipt_win.h"
+
 namespace {
 
-enum class Mode { none, ask, vanish, orphan };
+enum class Mode { none, ask, vanish, orphan, linger, drop };
 
 Mode mode = Mode::none;
 int exitCode = 0;
 std::string published;
+std::string logTag;
 HINSTANCE instance;
 HWND hiddenWindow;
 
@@ -42,7 +53,8 @@ void note(const std::string &line)
     char path[MAX_PATH] = "";
     if (GetEnvironmentVariableA("CFGSEND_TEST_LOG", path, sizeof path) == 0)
         return;
-    FILE *file = fopen(path, "ab");
+    const std::string log = logTag.empty() ? std::string(path) : path + ("." + logTag);
+    FILE *file = fopen(log.c_str(), "ab");
     if (file == nullptr)
         return;
     fprintf(file, "%s\n", line.c_str());
@@ -104,6 +116,11 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             hex += pair;
         }
         note(hex);
+        signalRecordReceipt();
+        if (mode == Mode::drop)
+            ExitProcess(static_cast<UINT>(exitCode));
+        if (mode == Mode::linger)
+            return 0;
         if (mode == Mode::ask) {
             HWND wait = CreateDialogParamA(instance, MAKEINTRESOURCEA(102), window, waitProc, 0);
             INT_PTR answer =
@@ -200,9 +217,11 @@ int serve(int show)
 int WINAPI WinMain(HINSTANCE self, HINSTANCE, LPSTR commandLine, int show)
 {
     instance = self;
+    const std::string first = field(commandLine, 0);
+    if (first == "serve")
+        logTag = field(commandLine, 4);
     note(std::string("command=") + GetCommandLineA());
     note(std::string("args=") + commandLine);
-    const std::string first = field(commandLine, 0);
     if (first == "hang") {
         Sleep(20000);
         note("woke");
@@ -213,6 +232,8 @@ int WINAPI WinMain(HINSTANCE self, HINSTANCE, LPSTR commandLine, int show)
         mode = how == "ask"      ? Mode::ask
                : how == "vanish" ? Mode::vanish
                : how == "orphan" ? Mode::orphan
+               : how == "linger" ? Mode::linger
+               : how == "drop"   ? Mode::drop
                                  : Mode::none;
         exitCode = atoi(field(commandLine, 2).c_str());
         published = field(commandLine, 3);

@@ -2,12 +2,14 @@
 // file itself (no system loader), so that it runs on any platform.
 //
 //   cfgmodule check MODULE.dll [--code-page N] [--json]
+//   cfgmodule --help | --version
 //
 // Exit codes: 0 no problems, 1 problems found, 2 the module is unreadable or
 // the command is wrong.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "module_check.h"
 #include "module_content.h"
 #include "page_fit.h"
+#include "tool_options.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ const size_t kLargestModule = 64u << 20;
 
 const char kUsage[] =
     "usage: cfgmodule check MODULE.dll [--code-page N] [--json]\n"
+    "       cfgmodule --help | --version\n"
     "\n"
     "Checks a resource module of the Configuration Page utility: the strings the\n"
     "page, the dialogs and the error box use (present, within their byte limits\n"
@@ -90,40 +94,34 @@ std::string dumped(const nlohmann::ordered_json &value)
     return value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-}  // namespace
-
-int main(int argc, char **argv)
+int run(int argc, char **argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    ToolArguments args;
+    std::string error;
+    if (!readToolArguments(argc, argv, {{"--code-page", true}, {"--json", false}}, &args, &error))
+        return usage(error);
+    if (args.help) {
         std::fputs(kUsage, stdout);
         return kClean;
     }
-    if (args.empty() || args[0] != "check")
-        return usage(args.empty() ? "no command" : "unknown command \"" + args[0] + "\"");
-    std::string path;
-    int codePage = kDefaultCodePage;
-    bool json = false;
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--json") {
-            json = true;
-        } else if (args[i] == "--code-page") {
-            if (i + 1 >= args.size())
-                return usage("--code-page needs a number");
-            const std::string &value = args[++i];
-            char *end = nullptr;
-            const long number = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || number <= 0 || number > 65535)
-                return usage("--code-page takes a code page number, not \"" + value + "\"");
-            codePage = static_cast<int>(number);
-        } else if (args[i].compare(0, 2, "--") == 0 || !path.empty()) {
-            return usage("unexpected argument \"" + args[i] + "\"");
-        } else {
-            path = args[i];
-        }
+    if (args.version) {
+        std::fputs(versionText("cfgmodule").c_str(), stdout);
+        return kClean;
     }
-    if (path.empty())
+    const std::vector<std::string> &operands = args.operands;
+    if (operands.empty() || operands[0] != "check")
+        return usage(operands.empty() ? "no command" : "unknown command \"" + operands[0] + "\"");
+    if (operands.size() > 2)
+        return usage("unexpected argument \"" + operands[2] + "\"");
+    if (operands.size() < 2)
         return usage("no module named");
+    const std::string &path = operands[1];
+    const bool json = args.has("--json");
+    int codePage = kDefaultCodePage;
+    if (const std::string *value = args.value("--code-page")) {
+        if (!parseCodePageOption(*value, &codePage, &error))
+            return usage(error);
+    }
 
     CharacterRule characters;
     if (!characterRuleFor(codePage, &characters))
@@ -171,4 +169,18 @@ int main(int argc, char **argv)
                         findings.size() == 1 ? "" : "s", codePage);
     }
     return findings.empty() ? kClean : kProblems;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    // A module whose contents ask for more memory than there is ends as an
+    // unreadable one, with a message, not with the runtime's abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc &) {
+        std::fprintf(stderr, "cfgmodule: out of memory: the module asks for more than there is\n");
+        return kUnreadable;
+    }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "code_page.h"
 #include "content/layout_table.h"
@@ -77,14 +78,10 @@ public:
         // The texts as the utility receives them: each character in the code
         // page's bytes, one without a code there as "?".
         for (const auto &entry : module.strings) {
-            std::string bytes;
-            for (uint32_t point : codePoints(entry.second)) {
-                if (!encodeCodePoint(point, &bytes, codePage)) {
-                    bytes.push_back('?');
-                    unmapped_[entry.first].push_back(point);
-                }
-            }
-            table_[entry.first] = bytes;
+            std::vector<uint32_t> unmapped;
+            table_[entry.first] = encodeCodePoints(codePoints(entry.second), codePage, &unmapped);
+            if (!unmapped.empty())
+                unmapped_[entry.first] = std::move(unmapped);
         }
     }
 

@@ -75,6 +75,27 @@ bool fail(std::string *problem, const std::string &what)
     return false;
 }
 
+// The resource data read so far, at most as much as the file holds: each
+// resource's data is read once, so a module whose resources add up to more
+// share their data (a hostile file, whose entries all lead to one block of
+// strings, would otherwise be read tens of thousands of times over).
+class ReadBudget {
+public:
+    explicit ReadBudget(size_t fileSize) : left_(fileSize) {}
+
+    bool take(const ResourceEntry &entry, std::string *problem)
+    {
+        if (entry.size > left_)
+            return fail(problem, "the resources' data add up to more than the file holds: "
+                                 "resources share their data");
+        left_ -= entry.size;
+        return true;
+    }
+
+private:
+    size_t left_;
+};
+
 // A block of the string table holds strings (id - 1) * 16 to id * 16 - 1,
 // each a count of UTF-16 units and the units.
 bool readStringBlock(const uint8_t *data, size_t size, unsigned block,
@@ -179,11 +200,13 @@ bool readModuleContent(const uint8_t *data, size_t size, const std::vector<unsig
     ModuleImage image;
     if (!image.read(data, size, problem))
         return false;
+    ReadBudget budget(size);
     for (const ResourceEntry *block : image.all(kResourceString)) {
         // Block 0 holds no strings.
         if (block->id == 0)
             continue;
-        if (!readStringBlock(image.dataOf(*block), block->size, block->id, &out->strings, problem))
+        if (!budget.take(*block, problem) ||
+            !readStringBlock(image.dataOf(*block), block->size, block->id, &out->strings, problem))
             return false;
     }
     for (unsigned id : dialogIds) {
@@ -191,7 +214,8 @@ bool readModuleContent(const uint8_t *data, size_t size, const std::vector<unsig
         if (dialog == nullptr)
             continue;
         DialogTemplate dialogTemplate;
-        if (!readDialog(image.dataOf(*dialog), dialog->size, id, &dialogTemplate, problem))
+        if (!budget.take(*dialog, problem) ||
+            !readDialog(image.dataOf(*dialog), dialog->size, id, &dialogTemplate, problem))
             return false;
         out->dialogs[id] = dialogTemplate;
     }
@@ -200,7 +224,7 @@ bool readModuleContent(const uint8_t *data, size_t size, const std::vector<unsig
         if (group == nullptr)
             continue;
         IconGroup iconGroup;
-        if (!readIconGroup(image, *group, &iconGroup, problem))
+        if (!budget.take(*group, problem) || !readIconGroup(image, *group, &iconGroup, problem))
             return false;
         out->iconGroups[id] = iconGroup;
     }

@@ -38,7 +38,8 @@ struct ModuleContent {
 // Reads the strings, the dialogs `dialogIds` and the icon groups `iconIds` of
 // the module file of `size` bytes at `data`. False, with what is wrong in
 // `problem`, when the file is unreadable: no module, a structure outside the
-// file, or a string block, dialog or icon group that runs past its data.
+// file, a string block, dialog or icon group that runs past its data, or
+// resources whose data add up to more than the file holds (they share it).
 bool readModuleContent(const uint8_t *data, size_t size, const std::vector<unsigned> &dialogIds,
                        const std::vector<unsigned> &iconIds, ModuleContent *out,
                        std::string *problem);

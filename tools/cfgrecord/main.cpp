@@ -2,12 +2,14 @@
 // back.
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "code_page.h"
 #include "content/status_record.h"
 #include "record_json.h"
+#include "tool_options.h"
 
 namespace {
 
@@ -16,6 +18,8 @@ const char kUsage[] =
     "                                  write the record described in IN.json\n"
     "       cfgrecord [--code-page N] decode IN.bin\n"
     "                                  print the record in IN.bin as JSON\n"
+    "       cfgrecord --help | --version\n"
+    "IN.json and IN.bin may be - for the standard input.\n"
     "\n"
     "The JSON is one object whose keys are the record's fields; a key left out\n"
     "means zeros:\n"
@@ -35,8 +39,10 @@ const char kUsage[] =
     "  files                                at most ten {\"name\": text of at most\n"
     "                                       63 characters, \"kind\": 0 to 255}\n"
     "Texts are stored in the Windows code page N, the ANSI code page of the\n"
-    "system the record is meant for: 1252 (the default) for Western European\n"
-    "languages, 932 for Japanese, 65001 for a system whose code page is UTF-8.\n"
+    "system the record is meant for: 1252 for Western European languages, 932\n"
+    "for Japanese, 65001 for a system whose code page is UTF-8. Without\n"
+    "--code-page they are stored in this system's ANSI code page (on Windows;\n"
+    "1252 elsewhere).\n"
     "The limits above count bytes, which in 1252 are characters; in 932 a kana\n"
     "or kanji takes two, in 65001 a character one to four. Bytes that are no\n"
     "character of the code page decode as U+FFFD.\n"
@@ -89,7 +95,8 @@ int decode(const char *inPath, int codePage)
     if (!readWholeFile(inPath, &bytes, &error))
         return failure(error);
     if (bytes.size() != kStatusRecordSize) {
-        return failure(std::string(inPath) + ": holds " + std::to_string(bytes.size()) +
+        const std::string name = std::strcmp(inPath, "-") == 0 ? "standard input" : inPath;
+        return failure(name + ": holds " + std::to_string(bytes.size()) +
                        " bytes, a record has 824");
     }
     StatusRecord record;
@@ -98,44 +105,39 @@ int decode(const char *inPath, int codePage)
     return std::fflush(stdout) == 0 ? 0 : failure("standard output cannot be written");
 }
 
-// A code page number: digits only, 1 to 65535.
-bool parseCodePage(const char *text, int *codePage)
-{
-    if (*text == '\0' || std::strlen(text) > 5 ||
-        std::strspn(text, "0123456789") != std::strlen(text))
-        return false;
-    const long value = std::strtol(text, nullptr, 10);
-    if (value < 1 || value > 65535)
-        return false;
-    *codePage = static_cast<int>(value);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+    ToolArguments args;
+    std::string error;
+    if (!readToolArguments(argc, argv, {{"--code-page", true}}, &args, &error)) {
+        std::fprintf(stderr, "cfgrecord: %s\n", error.c_str());
+        return usage();
+    }
+    if (args.help) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    int codePage = kDefaultCodePage;
-    int first = 1;
-    if (argc > 1 && std::strcmp(argv[1], "--code-page") == 0) {
-        if (argc < 3 || !parseCodePage(argv[2], &codePage)) {
-            std::fprintf(stderr, "cfgrecord: --code-page takes a code page number, such as 932\n");
+    if (args.version) {
+        std::fputs(versionText("cfgrecord").c_str(), stdout);
+        return 0;
+    }
+    int codePage = systemCodePage();
+    if (const std::string *value = args.value("--code-page")) {
+        if (!parseCodePageOption(*value, &codePage, &error)) {
+            std::fprintf(stderr, "cfgrecord: %s\n", error.c_str());
             return usage();
         }
         if (!isKnownCodePage(codePage)) {
             std::fprintf(stderr, "cfgrecord: code page %d is not known on this system\n", codePage);
             return 2;
         }
-        first = 3;
     }
-    const int rest = argc - first;
-    if (rest == 3 && std::strcmp(argv[first], "encode") == 0)
-        return encode(argv[first + 1], argv[first + 2], codePage);
-    if (rest == 2 && std::strcmp(argv[first], "decode") == 0)
-        return decode(argv[first + 1], codePage);
+    const std::vector<std::string> &operands = args.operands;
+    if (operands.size() == 3 && operands[0] == "encode")
+        return encode(operands[1].c_str(), operands[2].c_str(), codePage);
+    if (operands.size() == 2 && operands[0] == "decode")
+        return decode(operands[1].c_str(), codePage);
     return usage();
 }

@@ -88,6 +88,12 @@ bool isKnownCodePage(int codePage)
            (codePage > 0 && platformHasCodePage(codePage));
 }
 
+int systemCodePage()
+{
+    const int ansi = platformAnsiCodePage();
+    return ansi > 0 ? ansi : kDefaultCodePage;
+}
+
 std::string codePageToUtf8(const char *text, size_t size, int codePage)
 {
     std::string out;
@@ -103,22 +109,35 @@ std::string codePageToUtf8(const char *text, size_t size, int codePage)
         }
         return out;
     }
-    for (size_t i = 0; i < size;) {
-        if (codePage == kDefaultCodePage) {
-            uint8_t b = static_cast<uint8_t>(text[i++]);
+    if (codePage == kDefaultCodePage) {
+        for (size_t i = 0; i < size; ++i) {
+            const uint8_t b = static_cast<uint8_t>(text[i]);
             appendUtf8(b >= 0x80 && b < 0xA0 ? kHighTable[b - 0x80] : b, &out);
-            continue;
         }
-        size_t length = 1;
-        uint32_t cp = 0;
-        if (!platformDecodeOne(codePage, text + i, size - i, &length, &cp)) {
-            cp = 0xFFFD;
-            length = 1;
-        }
-        appendUtf8(cp, &out);
-        i += length;
+        return out;
     }
+    std::vector<uint32_t> points;
+    platformDecodeText(codePage, text, size, &points);
+    for (uint32_t cp : points)
+        appendUtf8(cp, &out);
     return out;
+}
+
+std::string encodeCodePoints(const std::vector<uint32_t> &points, int codePage,
+                             std::vector<uint32_t> *unmapped)
+{
+    std::string bytes;
+    if (codePage == kDefaultCodePage || codePage == kUtf8CodePage) {
+        for (uint32_t point : points) {
+            if (!encodeCodePoint(point, &bytes, codePage)) {
+                bytes.push_back('?');
+                unmapped->push_back(point);
+            }
+        }
+    } else {
+        platformEncodeText(codePage, points, &bytes, unmapped);
+    }
+    return bytes;
 }
 
 bool encodeCodePoint(uint32_t codePoint, std::string *out, int codePage)

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "content/character_rule.h"
 
@@ -23,8 +24,18 @@ enum { kDefaultCodePage = 1252, kUtf8CodePage = 65001 };
 // Whether texts can be converted in `codePage` here.
 bool isKnownCodePage(int codePage);
 
+// The code page that texts for this system are written in: the ANSI code page
+// on Windows (GetACP), Windows-1252 elsewhere, which has none.
+int systemCodePage();
+
 // The `size` bytes at `text` as UTF-8.
 std::string codePageToUtf8(const char *text, size_t size, int codePage = kDefaultCodePage);
+
+// The bytes of `points` in `codePage`, each one the code page has no code
+// for as "?", whose code point goes to `unmapped`; the whole text in one
+// conversion.
+std::string encodeCodePoints(const std::vector<uint32_t> &points, int codePage,
+                             std::vector<uint32_t> *unmapped);
 
 // Appends the bytes of `codePoint` in `codePage` to `out`; false when the code
 // page has no code for it.

@@ -49,6 +49,50 @@ public:
         return true;
     }
 
+    // Converts all of `in` (UTF-32LE) into `out` in one pass; the character
+    // at byte `at` of `in` that has no code in the target becomes
+    // `unmapped(at)` and the pass goes on after it.
+    template <typename Unmapped>
+    void convertAll(const std::string &in, std::string *out, Unmapped unmapped)
+    {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // fresh state
+        std::string source = in;
+        std::string buffer(source.size() + 16, '\0');  // a code point is 4 bytes in, at most 4 out
+        char *from = &source[0];
+        size_t left = source.size();
+        size_t done = 0;
+        // At most kChunk bytes a call: after a character without a code,
+        // iconv finds where it stood by converting its input again from the
+        // call's start, which over a whole long text costs its square.
+        const size_t kChunk = 64;
+        while (left > 0) {
+            char *to = &buffer[done];
+            size_t room = buffer.size() - done;
+            size_t chunk = left < kChunk ? left : kChunk;
+            const size_t given = chunk;
+            const size_t result = iconv(cd_, &from, &chunk, &to, &room);
+            left -= given - chunk;
+            done = static_cast<size_t>(to - &buffer[0]);
+            if (result != static_cast<size_t>(-1))
+                continue;
+            if (errno == E2BIG) {
+                buffer.resize(2 * buffer.size());
+                continue;
+            }
+            // No code for the character at `from` (or a character cut off).
+            if (done == buffer.size())
+                buffer.resize(2 * buffer.size());
+            buffer[done++] = unmapped(static_cast<size_t>(from - &source[0]));
+            const size_t skip = left < 4 ? left : 4;
+            from += skip;
+            left -= skip;
+        }
+        char *to = &buffer[done];
+        size_t room = buffer.size() - done;
+        iconv(cd_, nullptr, nullptr, &to, &room);
+        out->assign(buffer.data(), static_cast<size_t>(to - &buffer[0]));
+    }
+
 private:
     iconv_t cd_;
 };
@@ -69,6 +113,11 @@ bool platformHasCodePage(int codePage)
     return Converter("UTF-32LE", iconvName(codePage)).ok();
 }
 
+int platformAnsiCodePage()
+{
+    return 0;
+}
+
 bool platformIsLeadByte(int codePage, uint8_t byte)
 {
     Converter converter("UTF-32LE", iconvName(codePage));
@@ -78,27 +127,28 @@ bool platformIsLeadByte(int codePage, uint8_t byte)
            errno == EINVAL;
 }
 
-bool platformDecodeOne(int codePage, const char *bytes, size_t size, size_t *length,
-                       uint32_t *codePoint)
+void platformDecodeText(int codePage, const char *bytes, size_t size, std::vector<uint32_t> *points)
 {
-    *length = 1;
     Converter converter("UTF-32LE", iconvName(codePage));
-    if (!converter.ok())
-        return false;
-    // One byte, or two when one is only the start of a character.
-    for (size_t n = 1; n <= 2 && n <= size; ++n) {
-        std::string utf32;
-        if (converter.convert(std::string(bytes, n), &utf32)) {
-            if (utf32.size() != 4)
-                return false;
-            *length = n;
-            *codePoint = codePointOf(utf32);
-            return true;
+    for (size_t i = 0; i < size;) {
+        // One byte, or two when one is only the start of a character.
+        size_t length = 1;
+        uint32_t point = 0xFFFD;
+        for (size_t n = 1; converter.ok() && n <= 2 && n <= size - i; ++n) {
+            std::string utf32;
+            if (converter.convert(std::string(bytes + i, n), &utf32)) {
+                if (utf32.size() == 4) {
+                    length = n;
+                    point = codePointOf(utf32);
+                }
+                break;
+            }
+            if (errno != EINVAL)
+                break;
         }
-        if (errno != EINVAL)
-            return false;
+        points->push_back(point);
+        i += length;
     }
-    return false;
 }
 
 bool platformEncodeOne(int codePage, uint32_t codePoint, std::string *out)
@@ -114,4 +164,26 @@ bool platformEncodeOne(int codePage, uint32_t codePoint, std::string *out)
         return false;
     out->append(bytes);
     return true;
+}
+
+void platformEncodeText(int codePage, const std::vector<uint32_t> &points, std::string *out,
+                        std::vector<uint32_t> *unmapped)
+{
+    Converter converter(iconvName(codePage), "UTF-32LE");
+    if (!converter.ok()) {
+        out->append(points.size(), '?');
+        unmapped->insert(unmapped->end(), points.begin(), points.end());
+        return;
+    }
+    std::string utf32;
+    utf32.reserve(4 * points.size());
+    for (uint32_t point : points)
+        for (int i = 0; i < 4; ++i)
+            utf32.push_back(static_cast<char>((point >> (8 * i)) & 0xFF));
+    std::string bytes;
+    converter.convertAll(utf32, &bytes, [&](size_t at) {
+        unmapped->push_back(points[at / 4]);
+        return '?';
+    });
+    out->append(bytes);
 }

@@ -4,6 +4,11 @@
 #include <string>
 #include <utility>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "record_json.h"
 
 namespace {
@@ -20,15 +25,9 @@ bool looksLikeJson(const std::string &bytes)
     return first != std::string::npos && bytes[first] == '{';
 }
 
-}  // namespace
-
-bool readWholeFile(const std::string &path, std::string *bytes, std::string *error)
+// Reads `file` to its end, at most 1 MiB; `name` begins the messages.
+bool readStream(std::FILE *file, const std::string &name, std::string *bytes, std::string *error)
 {
-    FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        *error = path + ": cannot be opened (" + std::strerror(errno) + ")";
-        return false;
-    }
     std::string data;
     char buffer[4096];
     size_t got;
@@ -40,37 +39,63 @@ bool readWholeFile(const std::string &path, std::string *bytes, std::string *err
             break;
         }
     }
-    bool readError = std::ferror(file) != 0;
-    std::fclose(file);
     if (tooLarge) {
-        *error = path + ": larger than 1 MiB, not a record";
+        *error = name + ": larger than 1 MiB, not a record";
         return false;
     }
-    if (readError) {
-        *error = path + ": cannot be read";
+    if (std::ferror(file) != 0) {
+        *error = name + ": cannot be read";
         return false;
     }
     *bytes = std::move(data);
     return true;
 }
 
-bool readRecordFile(const std::string &path, uint8_t out[kStatusRecordSize], std::string *error)
+}  // namespace
+
+bool readWholeFile(const std::string &path, std::string *bytes, std::string *error)
 {
-    std::string bytes;
-    if (!readWholeFile(path, &bytes, error))
+    if (path == "-") {
+#ifdef _WIN32
+        // The C runtime would turn CR LF into LF and stop at a Ctrl+Z.
+        _setmode(_fileno(stdin), _O_BINARY);
+#endif
+        return readStream(stdin, "standard input", bytes, error);
+    }
+    FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        *error = path + ": cannot be opened (" + std::strerror(errno) + ")";
         return false;
+    }
+    const bool read = readStream(file, path, bytes, error);
+    std::fclose(file);
+    return read;
+}
+
+bool recordFromFileBytes(const std::string &bytes, const std::string &name,
+                         uint8_t out[kStatusRecordSize], std::string *error, int codePage)
+{
     if (bytes.size() == kStatusRecordSize && !looksLikeJson(bytes)) {
         std::memcpy(out, bytes.data(), kStatusRecordSize);
         return true;
     }
     if (!looksLikeJson(bytes)) {
-        *error = path + ": holds " + std::to_string(bytes.size()) +
+        *error = name + ": holds " + std::to_string(bytes.size()) +
                  " bytes; a record file holds the record's 824 bytes or a JSON object";
         return false;
     }
     StatusRecord record;
-    if (!recordFromJson(bytes, &record, error))
+    if (!recordFromJson(bytes, &record, error, codePage))
         return false;
     encodeStatusRecord(record, out);
     return true;
+}
+
+bool readRecordFile(const std::string &path, uint8_t out[kStatusRecordSize], std::string *error,
+                    int codePage)
+{
+    std::string bytes;
+    if (!readWholeFile(path, &bytes, error))
+        return false;
+    return recordFromFileBytes(bytes, path == "-" ? "standard input" : path, out, error, codePage);
 }

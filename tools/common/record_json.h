@@ -44,11 +44,21 @@ void decodeRecordBytes(const uint8_t bytes[kStatusRecordSize], StatusRecord *out
 // read in `codePage`.
 std::string recordToJson(const StatusRecord &record, int codePage = kDefaultCodePage);
 
-// Reads a whole file of at most 1 MiB into `bytes`.
+// Reads a whole file of at most 1 MiB into `bytes`. The path "-" reads the
+// standard input (as bytes, line ends unchanged), named "standard input" in
+// the messages.
 bool readWholeFile(const std::string &path, std::string *bytes, std::string *error);
 
-// Reads a record file into its 824 bytes. A file of exactly 824 bytes is the
-// record itself (its bytes pass unchanged, reserved bytes included) unless it
-// holds no NUL byte and its first non-blank character (after a UTF-8 byte
-// order mark, if any) is "{"; every other file is read as JSON and encoded.
-bool readRecordFile(const std::string &path, uint8_t out[kStatusRecordSize], std::string *error);
+// Turns the bytes of a record file into the record's 824 bytes. Exactly 824
+// bytes are the record itself (they pass unchanged, reserved bytes included)
+// unless they hold no NUL byte and their first non-blank character (after a
+// UTF-8 byte order mark, if any) is "{"; all other bytes are read as JSON and
+// encoded, with the texts in `codePage`. Messages about the size begin with
+// `name`; those about the JSON begin with its key.
+bool recordFromFileBytes(const std::string &bytes, const std::string &name,
+                         uint8_t out[kStatusRecordSize], std::string *error,
+                         int codePage = kDefaultCodePage);
+
+// readWholeFile, then recordFromFileBytes.
+bool readRecordFile(const std::string &path, uint8_t out[kStatusRecordSize], std::string *error,
+                    int codePage = kDefaultCodePage);

@@ -13,11 +13,6 @@
 // utility, and is not ready for the record).
 HWND findPublishedWindow(DWORD processId);
 
-// True while the rendezvous value still names `window`. The utility deletes
-// its key once the record's print question has been answered; a window
-// closed before a record arrived leaves the value behind.
-bool rendezvousStillNames(HWND window);
-
 // Presses OK or Cancel in the utility's confirm dialog once it appears: a
 // dialog of the utility's process, owned by its main window, with the
 // message text 215 and both buttons. Runs on a thread of its own until it

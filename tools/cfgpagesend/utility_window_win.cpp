@@ -40,11 +40,6 @@ static HWND rendezvousValue()
     return reinterpret_cast<HWND>(static_cast<LONG_PTR>(static_cast<LONG>(value)));
 }
 
-bool rendezvousStillNames(HWND window)
-{
-    return window != nullptr && rendezvousValue() == window;
-}
-
 // Shown means created and stored by the utility: ready for the record.
 static bool isShownMainWindowOf(HWND window, DWORD processId)
 {
