@@ -2,7 +2,8 @@
 # its root, the utility, its resource modules, the record tools, the sending
 # library with its .def file, the sample sender, the example records, the
 # record schema and the integration notes; the C headers in include\, the
-# sample's source in sample\.
+# sample's source in sample\, and in language-kit\ what a translator needs to
+# make a resource module.
 #
 #   cmake --build <tree> --target package
 #
@@ -43,6 +44,19 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/cfgpage_record.schema.json DESTINA
 configure_file(${PROJECT_SOURCE_DIR}/packaging/INTEGRATION.txt
                ${PROJECT_BINARY_DIR}/packaging/INTEGRATION.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/INTEGRATION.txt DESTINATION .)
+
+# The language kit: what a translator needs to make a resource module from
+# the package alone. The English module's resource script is the template;
+# the recipe with Windows line ends, the mingw-w64 script with Unix ones.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/language-kit/BUILDING.txt
+               ${PROJECT_BINARY_DIR}/packaging/language-kit/BUILDING.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/en/cfgpage-en.rc
+              ${PROJECT_SOURCE_DIR}/resources/resource_ids.h
+              ${PROJECT_SOURCE_DIR}/resources/layout_rows.rc2
+              ${PROJECT_SOURCE_DIR}/resources/app.ico
+              ${PROJECT_SOURCE_DIR}/packaging/language-kit/build-mingw.sh
+              ${PROJECT_BINARY_DIR}/packaging/language-kit/BUILDING.txt
+        DESTINATION language-kit)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(cfgpage_package_platform win64)

@@ -3,14 +3,18 @@
 # checks that each declares the oldest Windows it runs on (the linker's OS and
 # subsystem versions) as CMakeLists.txt sets it, and that each tree holds code
 # for its own processor; that every program is marked ready for a terminal
-# server (linked --tsaware); that the utility, both tools and the sample
-# sender carry the manifest (resource 1 of type RT_MANIFEST) with the
-# asInvoker execution level, which keeps a 32-bit program out of the system's
-# file and registry virtualization; and that the sending library exports
-# exactly the functions its .def file names, by their plain names (no stdcall
-# decoration in the i686 tree). The 32-bit programs cannot be started on
-# these machines; this check and the compile-time layout checks stand in for
-# running them.
+# server (linked --tsaware); that every program of the package (the utility,
+# the tools and the sample sender) carries the manifest (resource 1 of type
+# RT_MANIFEST) with the asInvoker execution level, which keeps a 32-bit
+# program out of the system's file and registry virtualization, and with the
+# Windows versions it is meant for (supportedOS, Vista to 10 and 11); that the
+# utility's manifest asks for GDI scaling; that every program and module of
+# the package carries the company and copyright that the tree's CMake cache
+# sets (CFGPAGE_COMPANY, CFGPAGE_COPYRIGHT) in its version resource; and that
+# the sending library exports exactly the functions its .def file names, by
+# their plain names (no stdcall decoration in the i686 tree). The 32-bit
+# programs cannot be started on these machines; this check and the
+# compile-time layout checks stand in for running them.
 #
 #   scripts/check-windows-version.sh [TREE...]    default: build/win64 build/win32
 set -euo pipefail
@@ -25,7 +29,17 @@ if [[ -z $major || -z $minor ]]; then
 fi
 want=$major.$minor
 # The programs that the release package ships.
-shipped=(cfgpage.exe cfgsend.exe cfgrecord.exe cfgsample.exe)
+shipped=(cfgpage.exe cfgsend.exe cfgrecord.exe cfgmodule.exe cfgsample.exe)
+# The Windows versions each program's manifest names: Vista, 7, 8, 8.1, 10 and 11.
+supported_os=(e2011457-1546-43c5-a5fe-008deee3d3f0 35138b9a-5d96-4fbd-8e2d-a2440225f93a
+              4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 1f676c76-80e1-4239-95bb-83d0f6d0da78
+              8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a)
+
+# The value of string KEY in the version resource of FILE: the strings of the
+# resource are UTF-16, each key followed by its value.
+version_value() {
+  strings -el "$2" | awk -v key="$1" 'found { print; exit } $0 == key { found = 1 }'
+}
 
 # Whether objdump's header listing $1 has resource 1 of type 24 (RT_MANIFEST).
 # Its resource entries are indented by level: type, name, language.
@@ -64,6 +78,8 @@ for tree in "${trees[@]}"; do
     failed=1
     continue
   fi
+  company=$(sed -n 's/^CFGPAGE_COMPANY:STRING=//p' "$tree/CMakeCache.txt")
+  copyright=$(sed -n 's/^CFGPAGE_COPYRIGHT:STRING=//p' "$tree/CMakeCache.txt")
   tree_failed=0
   for file in "${files[@]}"; do
     header=$("$objdump" -p "$file")
@@ -84,12 +100,36 @@ for tree in "${trees[@]}"; do
         tree_failed=1
       fi
     fi
-    if [[ " ${shipped[*]} " == *" $(basename "$file") "* ]]; then
+    name=$(basename "$file")
+    if [[ " ${shipped[*]} " == *" $name "* ]]; then
       if ! has_manifest_resource "$header" || ! grep -qa 'level="asInvoker"' "$file"; then
         echo "check-windows-version: $file: no manifest resource with the asInvoker" \
              "execution level" >&2
         tree_failed=1
       fi
+      for id in "${supported_os[@]}"; do
+        if ! grep -qa "<supportedOS Id=\"{$id}\"/>" "$file"; then
+          echo "check-windows-version: $file: its manifest does not name the Windows version" \
+               "{$id} (supportedOS)" >&2
+          tree_failed=1
+        fi
+      done
+    fi
+    if [[ $name == cfgpage.exe ]] &&
+       ! grep -qa '<gdiScaling xmlns="http://schemas.microsoft.com/SMI/2017/WindowsSettings">true</gdiScaling>' "$file"; then
+      echo "check-windows-version: $file: its manifest does not ask for GDI scaling" >&2
+      tree_failed=1
+    fi
+    if [[ " ${shipped[*]} " == *" $name "* || $name == cfgpage-*.dll ]]; then
+      for pair in "CompanyName=$company" "LegalCopyright=$copyright"; do
+        key=${pair%%=*} want_value=${pair#*=}
+        found_value=$(version_value "$key" "$file")
+        if [[ -z $want_value || $found_value != "$want_value" ]]; then
+          echo "check-windows-version: $file: version resource's $key is" \
+               "\"$found_value\", the tree's cache sets \"$want_value\"" >&2
+          tree_failed=1
+        fi
+      done
     fi
   done
   # The sending library's exports: the .def file's names without their
@@ -117,7 +157,9 @@ for tree in "${trees[@]}"; do
   done
   if [[ $tree_failed == 0 ]]; then
     echo "$tree: ${#files[@]} programs and modules, $format, Windows $want in every header;" \
-         "every program terminal-server aware; ${shipped[*]} with the asInvoker manifest;" \
+         "every program terminal-server aware; ${shipped[*]} with the asInvoker manifest" \
+         "naming Vista to 10/11, the utility's with GDI scaling; company and copyright" \
+         "\"$company\", \"$copyright\" in the package's programs and modules;" \
          "cfgpagesend.dll exports" $exported
   else
     failed=1

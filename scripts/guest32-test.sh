@@ -29,15 +29,16 @@ rm -f "$win32"/pictures/*.pdf
 # Unless the caller chooses: every Windows test program of the tree, and the
 # end-to-end cases that print on A4, on Letter and on the 3,264-dot Letter
 # queue, in Japanese, from the release package and through the kit's sample,
-# that decline, that refuse short records and that print on two queues at once. Left out: the module check's cases, which build their modules
-# with the cross tools at test time (the machine has none; the same cfgmodule
-# code runs natively and in the x86_64 tree); the UTF-8 page and cfgsend's
+# that decline, that refuse short records and that print on two queues at once. Left out: the module check's cases and
+# the language kit's, which build their modules with the cross tools at test
+# time (the machine has none; the same cfgmodule code runs natively and in the
+# x86_64 tree, and the kit's files are the same in both packages); the UTF-8 page and cfgsend's
 # UTF-8 code page case, whose locale the machine lacks; and the German page, the unknown printer and the planted
 # spooler, whose code paths the cases above and the x86_64 tree's cover, and
 # which cost a minute each here.
 args=("$@")
 [[ ${#args[@]} -gt 0 ]] ||
-  args=(-E '^(win_cfgmodule_modules|e2e_print-utf8|win_cfgsend_code_page_65001|e2e_print-german|e2e_unknown-printer|e2e_planted-spooler)$')
+  args=(-E '^(win_cfgmodule_modules|e2e_language-kit|e2e_print-utf8|win_cfgsend_code_page_65001|e2e_print-german|e2e_unknown-printer|e2e_planted-spooler)$')
 rc=0
 scripts/guest32-run.sh --limit 2400 scripts/guest32/test-job.sh "${args[@]}" || rc=$?
 

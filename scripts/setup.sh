@@ -8,7 +8,7 @@ packages=(
   mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64
   wine wine64 xvfb x11-utils xdotool imagemagick
   cups cups-bsd printer-driver-cups-pdf poppler-utils fonts-liberation2
-  nlohmann-json3-dev zip unzip clang-format python3-jsonschema
+  nlohmann-json3-dev zip unzip clang-format python3-jsonschema libfreetype-dev
   locales fonts-ipafont-gothic tesseract-ocr tesseract-ocr-jpn
   qemu-system-x86 qemu-utils mmdebstrap e2fsprogs arch-test
 )

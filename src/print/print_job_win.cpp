@@ -7,6 +7,7 @@
 #include "content/resource_text.h"
 #include "content/text_format.h"
 #include "print/device_names.h"
+#include "print/job_end_line.h"
 #include "dialogs/dialogs_win.h"
 #include "print/message_pump_win.h"
 #include "print/print_api_win.h"
@@ -21,9 +22,23 @@ enum {
 
 namespace {
 
+// The same for a call that failed with the thread's last error `error`, and
+// its own result where `result` is given.
+void noteFailure(const char *step, const char *printer, DWORD error, const long *result = nullptr)
+{
+    JobEnd end{step, printer};
+    end.hasError = true;
+    end.error = error;
+    if (result != nullptr) {
+        end.hasResult = true;
+        end.result = *result;
+    }
+    noteJobEnd(end);
+}
+
 // Prints on a device context whose document information and settings are
 // ready: the driver escape, the document and its one page.
-void printDocument(HDC dc, const PageJob &job, const PrintSession &session)
+void printDocument(HDC dc, const char *name, const PageJob &job, const PrintSession &session)
 {
     const PrintApi &api = session.api;
     static const char escapeInput[1] = {'1'};
@@ -37,7 +52,10 @@ void printDocument(HDC dc, const PageJob &job, const PrintSession &session)
     document.lpszDocName = "Configuration Page";
     int started = api.startDoc(api.context, dc, &document);
     if (started <= 0) {
-        reportPrintError(api, job.texts, started);
+        const DWORD error = GetLastError();
+        const long result = started;
+        noteFailure("document cannot be started", name, error, &result);
+        reportPrintError(api, job.texts, started, error);
         return;
     }
     if (session.printingDialog != nullptr)
@@ -55,17 +73,25 @@ void printDocument(HDC dc, const PageJob &job, const PrintSession &session)
 void printWithSettings(DEVMODEA *settings, const char *name, const char *comparisonName,
                        const PageJob &job, const PrintSession &session)
 {
-    if (compareDeviceNames(reinterpret_cast<const char *>(settings->dmDeviceName),
-                           sizeof settings->dmDeviceName, comparisonName) != 0)
+    const char *deviceName = reinterpret_cast<const char *>(settings->dmDeviceName);
+    if (compareDeviceNames(deviceName, sizeof settings->dmDeviceName, comparisonName) != 0) {
+        JobEnd end{"device name differs", name};
+        end.answered = deviceName;
+        end.answeredSize = sizeof settings->dmDeviceName;
+        noteJobEnd(end);
         return;
+    }
     settings->dmOrientation = DMORIENT_PORTRAIT;
     settings->dmPaperSize = job.metricPaper == 1 ? DMPAPER_A4 : DMPAPER_LETTER;
 
     const PrintApi &api = session.api;
     Owner dc(api.createDC(api.context, "WINSPOOL", name, nullptr, settings),
              [&api](HDC dc) { api.deleteDC(api.context, dc); });
-    if (dc)
-        printDocument(dc.get(), job, session);
+    if (!dc) {
+        noteFailure("device context cannot be created", name, GetLastError());
+        return;
+    }
+    printDocument(dc.get(), name, job, session);
 }
 
 // Opens the printer, reads its settings into movable memory and prints. What
@@ -79,35 +105,56 @@ void printOnPrinter(char *name, const char *comparisonName, const PageJob &job,
     PRINTER_DEFAULTSA defaults = {nullptr, nullptr, PRINTER_ACCESS_USE};
     if (!api.openPrinter(api.context, name, &opened, &defaults))
         opened = nullptr;
+    const DWORD openError = GetLastError();
     Owner printer(opened, [&api](HANDLE printer) { api.closePrinter(api.context, printer); });
-    if (!printer)
+    if (!printer) {
+        noteFailure("printer cannot be opened", name, openError);
         return;
+    }
 
     LONG size =
         api.documentProperties(api.context, nullptr, printer.get(), name, nullptr, nullptr, 0);
-    if (size <= 0)
+    if (size <= 0) {
+        const long result = size;
+        noteFailure("settings size unknown", name, GetLastError(), &result);
         return;
+    }
     // Never less than the public part, which is written below.
     const SIZE_T bytes =
         static_cast<SIZE_T>(size) < sizeof(DEVMODEA) ? sizeof(DEVMODEA) : static_cast<SIZE_T>(size);
     Owner memory(api.globalAlloc(api.context, GMEM_MOVEABLE | GMEM_ZEROINIT, bytes),
                  [&api](HGLOBAL memory) { api.globalFree(api.context, memory); });
-    if (!memory)
+    if (!memory) {
+        noteFailure("no memory for the settings", name, GetLastError());
         return;
+    }
     Owner settings(static_cast<DEVMODEA *>(api.globalLock(api.context, memory.get())),
                    [&api, &memory](DEVMODEA *) { api.globalUnlock(api.context, memory.get()); });
     if (!settings) {
+        noteFailure("settings memory cannot be locked", name, GetLastError());
         printer.reset();  // the printer goes before its memory
         return;
     }
     LONG read = api.documentProperties(api.context, nullptr, printer.get(), name, settings.get(),
                                        nullptr, DM_OUT_BUFFER);
+    const DWORD readError = GetLastError();
     printer.reset();
-    if (read == IDOK)
-        printWithSettings(settings.get(), name, comparisonName, job, session);
+    if (read != IDOK) {
+        const long result = read;
+        noteFailure("settings cannot be read", name, readError, &result);
+        return;
+    }
+    printWithSettings(settings.get(), name, comparisonName, job, session);
 }
 
 }  // namespace
+
+void noteJobEnd(const JobEnd &end)
+{
+    char line[kJobEndLineSize];
+    formatJobEndLine(end, line);
+    OutputDebugStringA(line);
+}
 
 void runPrintJob(const PageJob &job, PrintSession &session)
 {
@@ -117,14 +164,28 @@ void runPrintJob(const PageJob &job, PrintSession &session)
     EnableMenuItem(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
 }
 
-void reportPrintError(const PrintApi &api, const TextSource *texts, int startResult)
+UINT printErrorText(int startResult, DWORD lastError)
 {
-    UINT textId;
     if (startResult == SP_OUTOFDISK)
-        textId = IDS_OUT_OF_DISK;
-    else if (startResult == SP_OUTOFMEMORY)
-        textId = IDS_OUT_OF_MEMORY;
-    else
+        return IDS_OUT_OF_DISK;
+    if (startResult == SP_OUTOFMEMORY)
+        return IDS_OUT_OF_MEMORY;
+    if (startResult != SP_ERROR)
+        return 0;
+    switch (lastError) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return IDS_OUT_OF_DISK;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return IDS_OUT_OF_MEMORY;
+    default: return 0;
+    }
+}
+
+void reportPrintError(const PrintApi &api, const TextSource *texts, int startResult,
+                      DWORD lastError)
+{
+    const UINT textId = printErrorText(startResult, lastError);
+    if (textId == 0)
         return;
     char caption[kErrorCaptionLimit];
     char text[kErrorTextLimit];
@@ -143,8 +204,12 @@ void printPage(const PageJob &job, PrintSession &session)
     INT_PTR answer = askToPrint(session.module, session.owner, confirm);
     // 0 is the user's no. A dialog that cannot be shown at all (-1) does not
     // stop the job.
-    if (answer == 0)
+    if (answer == 0) {
+        JobEnd end{"print question answered no", job.printerName};
+        end.printerSize = sizeof job.printerName;
+        noteJobEnd(end);
         return;
+    }
 
     const DialogSetup printing = {DialogSetup::centred, session.screenWidth,
                                   session.screenHeight, job.texts,

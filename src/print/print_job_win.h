@@ -9,6 +9,7 @@
 #include "print/print_api_win.h"
 
 class Rendezvous;
+struct JobEnd;
 class TextSource;
 struct PageJob;
 
@@ -34,6 +35,21 @@ void runPrintJob(const PageJob &job, PrintSession &session);
 // released before it returns.
 void printPage(const PageJob &job, PrintSession &session);
 
-// The message box, through `api`, for a start-of-document result of
-// SP_OUTOFDISK or SP_OUTOFMEMORY; any other result shows nothing.
-void reportPrintError(const PrintApi &api, const TextSource *texts, int startResult);
+// Writes `end` as one line to the system's debug output (a debug viewer on
+// Windows; WINEDEBUG=+debugstr under Wine), where a job ends without a page.
+// Nobody at the screen sees it.
+void noteJobEnd(const JobEnd &end);
+
+// The message text that a failed start of the document is reported with, or 0
+// for none: the out-of-disk text for SP_OUTOFDISK, the out-of-memory text for
+// SP_OUTOFMEMORY. Current Windows reports every failure as SP_ERROR with the
+// reason in the thread's last error, `lastError`: a full disk
+// (ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL) and memory that ran out
+// (ERROR_NOT_ENOUGH_MEMORY, ERROR_OUTOFMEMORY) take the same two texts there.
+UINT printErrorText(int startResult, DWORD lastError);
+
+// The message box, through `api`, for a start of the document that failed with
+// `startResult` and `lastError`, when printErrorText has a text for them; any
+// other failure shows nothing.
+void reportPrintError(const PrintApi &api, const TextSource *texts, int startResult,
+                      DWORD lastError);

@@ -6,6 +6,7 @@
 #include "content/page_job.h"
 #include "content/status_record.h"
 #include "dialogs/dialogs_win.h"
+#include "print/job_end_line.h"
 #include "print/print_job_win.h"
 #include "render/gdi_surface_win.h"
 #include "rendezvous/record_receipt_win.h"
@@ -34,8 +35,17 @@ LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
     markStep("record-received");
     // One record per run: a second one that arrives during the job (through
     // the confirm dialog's modal loop) must not disturb it.
-    if (state.jobStarted != 0 || state.job == nullptr || !takeRecord(*state.job, copyData))
+    if (state.jobStarted != 0 || state.job == nullptr)
         return 0;
+    if (!takeRecord(*state.job, copyData)) {
+        const COPYDATASTRUCT *copy = reinterpret_cast<const COPYDATASTRUCT *>(copyData);
+        JobEnd end{"no whole record in the message", state.job->printerName};
+        end.printerSize = sizeof state.job->printerName;
+        end.hasBytes = true;
+        end.bytes = copy != nullptr && copy->lpData != nullptr ? copy->cbData : 0;
+        noteJobEnd(end);
+        return 0;
+    }
     markStep("record-decoded");
     state.jobStarted = 1;
     // The sender learns here that the record arrived, whatever its send

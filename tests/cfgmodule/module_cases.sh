@@ -90,7 +90,9 @@ shared_block_module() {  # [IDS UNITS] > FILE
 run_check() {  # FILE [OPTION...]
   rc=0
   "${check[@]}" check "$@" >"$work/stdout.txt" 2>"$work/stderr.txt" </dev/null || rc=$?
-  out=$(tr -d '\r' <"$work/stdout.txt")
+  # The first line names the fonts the texts were measured with.
+  measured=$(tr -d '\r' <"$work/stdout.txt" | sed -n 's/^texts measured on the page with //p')
+  out=$(tr -d '\r' <"$work/stdout.txt" | sed '/^texts measured on the page with /d')
   err=$(tr -d '\r' <"$work/stderr.txt")
 }
 
@@ -106,8 +108,9 @@ for entry in en:1252 de:1252 ja:932; do
     cp "$modules/$name" "$work/$name"
   fi
   run_check "$name" --code-page "$codePage"
-  if [[ $rc == 0 && $out == "$name: no problems (code page $codePage)" ]]; then
-    echo "ok: $name checks clean in code page $codePage"
+  if [[ $rc == 0 && $out == "$name: no problems (code page $codePage)" && -n $measured &&
+        $measured != nothing* ]]; then
+    echo "ok: $name checks clean in code page $codePage, its texts measured with $measured"
   else
     failed "$name in code page $codePage: exit $rc, output:"; echo "$out$err" | sed 's/^/    /'
   fi

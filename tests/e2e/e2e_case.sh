@@ -26,12 +26,17 @@
 #   decline           the print question answered no: nothing printed
 #   refusals          records without data or too short are ignored, so is a
 #                     record during the job; the proper record prints once
-#   unknown-printer   a printer that does not exist: the run ends quietly
+#   unknown-printer   a printer that does not exist: the run ends quietly,
+#                     and the utility's debug output says why
 #   planted-spooler   a spooler planted beside a copy of the utility, with Wine
 #                     told to take a DLL from the program's folder first: the
 #                     utility never runs it, and the page prints
 #   package           the newest release package of TREE (win64 or win32), unpacked into an
 #                     empty folder, prints one page from there
+#   language-kit      the release package's language kit, unpacked into an empty
+#                     folder: a module of a language of its own built from the
+#                     kit alone with its mingw-w64 recipe, checked clean by
+#                     the package's cfgmodule, prints one page with its texts
 #   sample            the kit's sample program (examples/sender/send_sample.c):
 #                     its record, filled through the C header with the values
 #                     of examples/full.json, sent through cfgpagesend.dll from
@@ -582,8 +587,10 @@ run_package_case() {
                  cfgrecord.exe cfgmodule.exe cfgpagesend.dll cfgpagesend.def cfgsample.exe \
                  INTEGRATION.txt cfgpage_record.schema.json \
                  include/cfgpage_record.h include/cfgpage_send.h sample/send_sample.c
+               printf 'language-kit/%s\n' BUILDING.txt build-mingw.sh cfgpage-en.rc resource_ids.h \
+                 layout_rows.rc2 app.ico
                (cd "$source/examples" && ls -1 -- *.json) | sed 's|^|examples/|'; } | sort)
-  check "the package holds the utility, the three modules, the three tools, the sending library with its .def file, the sample, every example record, the schema and the notes at its root, the headers in include/ and the sample's source in sample/" \
+  check "the package holds the utility, the three modules, the three tools, the sending library with its .def file, the sample, every example record, the schema and the notes at its root, the headers in include/, the sample's source in sample/ and the language kit in language-kit/" \
     diff <(echo "$expected") <(echo "$listing")
 
   temporary=$(mktemp -d "${TMPDIR:-/tmp}/cfgpage-package.XXXXXX")
@@ -627,6 +634,65 @@ run_package_case() {
   fi
 }
 
+# The language kit of the release package, unpacked into an empty folder: a
+# module for a language of its own ("xx", whose page title differs from the
+# English one) built from the kit alone with its mingw-w64 recipe, checked
+# clean by the package's cfgmodule, and one page printed with it by the
+# package's programs.
+run_language_kit_case() {
+  local zip kit before_jobs before_files pdf rc=0 check_output module_path
+  zip=$(ls -t -- "$tree"/cfgpage-*-win{64,32}.zip 2>/dev/null | head -n 1) || true
+  if [[ -z $zip ]]; then
+    echo "FAILED: no release package $tree/cfgpage-*-win64.zip or -win32.zip;" \
+         "build it first: cmake --build $tree --target package"
+    exit 1
+  fi
+  command -v i686-w64-mingw32-windres >/dev/null ||
+    { echo "FAILED: i686-w64-mingw32-windres is missing; scripts/setup.sh installs mingw-w64"; exit 1; }
+  echo "package: $zip"
+  temporary=$(mktemp -d "${TMPDIR:-/tmp}/cfgpage-kit.XXXXXX")
+  unzip -q "$zip" -d "$temporary"
+  kit=$temporary/language-kit
+  sed -e 's/^LANGUAGE .*/LANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL/' \
+      -e '/^ *IDS_TITLE,/s/"Configuration Page"/"Kit-built page XX"/' \
+      "$kit/cfgpage-en.rc" >"$kit/cfgpage-xx.rc"
+  check "the template's title line was translated" grep -q '"Kit-built page XX"' "$kit/cfgpage-xx.rc"
+  check "the kit's mingw-w64 recipe builds the module (from the kit alone)" \
+    sh "$kit/build-mingw.sh" "$kit/cfgpage-xx.rc"
+  # Without a module the utility would stop at its start-up box.
+  [[ -f $kit/cfgpage-xx.dll ]] || { echo "FAILED: no module was built; nothing to print with"; exit 1; }
+  check "the module is a resource-only DLL for x86" \
+    grep -q 'file format pei-i386' <(i686-w64-mingw32-objdump -p "$kit/cfgpage-xx.dll")
+  module_path=$(windows_path "$kit/cfgpage-xx.dll")
+  check_output=$("$source/scripts/wine-run.sh" --prefix="$prefix" "$temporary/cfgmodule.exe" \
+                   check "$module_path" | tr -d '\r') || rc=$?
+  echo "$check_output"
+  check "the package's cfgmodule finds no problems in it" test "$rc" -eq 0
+  check "cfgmodule says so" grep -q '^cfgpage-xx.dll: no problems (code page 1252)$' <<<"$check_output"
+
+  rc=0
+  before_jobs=$(last_job_id "$queue")
+  before_files=$(pdf_files "$pdf_dir")
+  (cd "$temporary" && "$source/scripts/wine-run.sh" --prefix="$prefix" \
+     "$temporary/cfgsend.exe" --answer yes --timeout 120 "$queue;$module_path;0" 'examples\full.json') ||
+    rc=$?
+  check "cfgsend and the utility end with 0" test "$rc" -eq 0
+  check "the rendezvous key is gone" key_is_gone
+  if pdf=$(wait_for_new_pdf "$pdf_dir" "$before_files" 90); then
+    mv "$pdf" "$out/$case_name.pdf"
+    check "one print job" test "$(jobs_since "$queue" "$before_jobs")" -eq 1
+    pdftotext -bbox "$out/$case_name.pdf" "$out/$case_name.words.html"
+    check "one page" grep -q '^Pages: *1$' <(pdfinfo "$out/$case_name.pdf")
+    check "the page has the new module's title" \
+      grep -qz '>Kit-built</word>[^<]*<word[^>]*>page</word>[^<]*<word[^>]*>XX<' \
+      "$out/$case_name.words.html"
+    check "the page has the host name row's value" grep -q '>WL40N-3A9E21<' "$out/$case_name.words.html"
+    pdftoppm -r 60 -png -singlefile "$out/$case_name.pdf" "$out/$case_name"
+  else
+    check "a PDF appears in $pdf_dir" false
+  fi
+}
+
 case $case_name in
   print-a4) run_print_case 49 A4 ;;
   print-letter) run_print_case 1 Letter ;;
@@ -636,6 +702,7 @@ case $case_name in
   print-utf8) run_print_case 91 A4 ;;
   sample) run_print_case 49 A4 sample ;;
   package) run_package_case ;;
+  language-kit) run_language_kit_case ;;
   planted-spooler) run_planted_spooler_case ;;
   two-at-once) run_two_at_once_case ;;
   decline)
@@ -651,8 +718,14 @@ case $case_name in
     before_jobs=$(last_job_id "$queue")
     before_files=$(pdf_files "$pdf_dir")
     rc=0
-    wine_run cfgsend.exe --answer yes --timeout 120 "No Such Printer 7;$module;0" "$record" || rc=$?
+    # Wine writes the utility's debug output among its messages on the
+    # caller's standard error with the channel debugstr.
+    WINEDEBUG=+debugstr wine_run cfgsend.exe --answer yes --timeout 120 \
+      "No Such Printer 7;$module;0" "$record" 2>"$out/$case_name.debug.txt" || rc=$?
     check "an unknown printer ends quietly with 0" test "$rc" -eq 0
+    check "the utility says why on its debug output (line in $out/$case_name.debug.txt)" \
+      grep -qF 'OutputDebugStringA "cfgpage: no page: printer cannot be opened; printer \"No Such Printer 7\"; error 1801\n"' \
+      "$out/$case_name.debug.txt"
     check "the rendezvous key is gone" key_is_gone
     check_nothing_printed "$before_jobs" "$before_files"
     ;;

@@ -4,8 +4,10 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
+#include "../win_common/debug_output_win.h"
 #include "content/page_job.h"
 #include "content/status_record.h"
 #include "dialogs/dialogs_win.h"
@@ -127,12 +129,16 @@ TEST_F(JobSequenceTest, IncompleteRecordsStartNoJob)
     const struct {
         const char *what;
         LPARAM copyData;
+        unsigned bytes;  // what its debug line says it held
     } cases[] = {
-        {"no copy-data structure", 0},
-        {"no data", reinterpret_cast<LPARAM>(&noData)},
-        {"100 bytes", reinterpret_cast<LPARAM>(&short100)},
-        {"823 bytes", reinterpret_cast<LPARAM>(&oneShort)},
+        {"no copy-data structure", 0, 0},
+        {"no data", reinterpret_cast<LPARAM>(&noData), 0},
+        {"100 bytes", reinterpret_cast<LPARAM>(&short100), 100},
+        {"823 bytes", reinterpret_cast<LPARAM>(&oneShort), 823},
     };
+    DebugOutputReader debugOutput;
+    ASSERT_TRUE(debugOutput.ready()) << debugOutput.error();
+    strcpy(job.printerName, "Office 2");
     const int windowsBefore = threadWindowCount();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,6 +149,11 @@ TEST_F(JobSequenceTest, IncompleteRecordsStartNoJob)
         EXPECT_TRUE(IsWindowEnabled(owner_));
         EXPECT_EQ(threadWindowCount(), windowsBefore);
         EXPECT_EQ(WaitForSingleObject(receipt, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+        const std::vector<std::string> lines = debugOutput.take();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], "cfgpage: no page: no whole record in the message; printer \"Office "
+                            "2\"; " +
+                                std::to_string(c.bytes) + " bytes\n");
     }
     CloseHandle(receipt);
 }

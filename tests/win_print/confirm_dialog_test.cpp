@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../win_common/debug_output_win.h"
 #include "fake_print_api.h"
 #include "dialogs/dialogs_win.h"
 #include "print/print_job_win.h"
@@ -47,9 +48,14 @@ TEST_F(ConfirmTest, EveryAnswerEndsTheRendezvous)
 
 TEST_F(ConfirmTest, DeclinedJobAsksAndTouchesNoPrinter)
 {
+    DebugOutputReader debugOutput;
+    ASSERT_TRUE(debugOutput.ready()) << debugOutput.error();
     useFakePrinter();
     answerConfirm(ConfirmAction::cancel);
     runPrintJob();
+    const std::vector<std::string> lines = debugOutput.take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "cfgpage: no page: print question answered no; printer \"ABCDEF\"\n");
 
     const ConfirmSeen &seen = confirmSeen();
     ASSERT_TRUE(seen.found);

@@ -38,6 +38,8 @@ static BOOL fakeOpenPrinter(void *context, LPSTR name, LPHANDLE printer,
     if (defaults)
         fakePrinter.openDefaults = *defaults;
     *printer = fakePrinter.openResult ? kPrinter : nullptr;
+    if (!fakePrinter.openResult)
+        SetLastError(fakePrinter.failureError);
     return fakePrinter.openResult;
 }
 
@@ -50,6 +52,8 @@ static LONG fakeDocumentProperties(void *context, HWND window, HANDLE printer, L
     bool handleOk = printer == kPrinter && input == nullptr;
     if (output == nullptr && mode == 0) {
         noteFor(fakePrinter, handleOk, "size");
+        if (fakePrinter.sizeResult <= 0)
+            SetLastError(fakePrinter.failureError);
         return fakePrinter.sizeResult;
     }
     noteFor(fakePrinter, handleOk && output == fakePrinter.locked && mode == DM_OUT_BUFFER, "read");
@@ -71,6 +75,8 @@ static LONG fakeDocumentProperties(void *context, HWND window, HANDLE printer, L
     settings->dmCopies = 2;
     memset(bytes + sizeof(DEVMODEA), 0xAB, FakePrinter::kDriverExtra);
     fakePrinter.settingsAsRead.assign(bytes, bytes + fakePrinter.sizeResult);
+    if (fakePrinter.readResult != IDOK)
+        SetLastError(fakePrinter.failureError);
     return fakePrinter.readResult;
 }
 
@@ -88,6 +94,8 @@ static HGLOBAL fakeGlobalAlloc(void *context, UINT flags, SIZE_T bytes)
     fakePrinter.allocFlags = flags;
     fakePrinter.allocBytes = bytes;
     fakePrinter.allocated = fakePrinter.allocFails ? nullptr : GlobalAlloc(flags, bytes);
+    if (fakePrinter.allocFails)
+        SetLastError(fakePrinter.failureError);
     return fakePrinter.allocated;
 }
 
@@ -96,6 +104,8 @@ static LPVOID fakeGlobalLock(void *context, HGLOBAL memory)
     FakePrinter &fakePrinter = printerOf(context);
     noteFor(fakePrinter, memory != nullptr && memory == fakePrinter.allocated, "lock");
     fakePrinter.locked = fakePrinter.lockFails ? nullptr : GlobalLock(memory);
+    if (fakePrinter.lockFails)
+        SetLastError(fakePrinter.failureError);
     return fakePrinter.locked;
 }
 
@@ -131,6 +141,8 @@ static HDC fakeCreateDC(void *context, LPCSTR driver, LPCSTR device, LPCSTR outp
         const unsigned char *bytes = reinterpret_cast<const unsigned char *>(settings);
         fakePrinter.settingsAtCreate.assign(bytes, bytes + fakePrinter.settingsAsRead.size());
     }
+    if (fakePrinter.createFails)
+        SetLastError(fakePrinter.failureError);
     return fakePrinter.createFails ? nullptr : kDc;
 }
 
@@ -151,6 +163,8 @@ static int fakeStartDoc(void *context, HDC dc, const DOCINFOA *document)
     noteFor(fakePrinter, dc == kDc, "startdoc");
     fakePrinter.document = *document;
     fakePrinter.documentName = document->lpszDocName ? document->lpszDocName : "(null)";
+    if (fakePrinter.startDocResult <= 0)
+        SetLastError(fakePrinter.failureError);
     return fakePrinter.startDocResult;
 }
 

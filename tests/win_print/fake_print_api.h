@@ -30,6 +30,8 @@ struct FakePrinter {
     std::string deviceName = "ABCDEF";
     bool createFails = false;
     int startDocResult = 17;
+    // The last error that each failing call leaves, as the system's would.
+    DWORD failureError = 0;
 
     // What the job did: call names in order, separated by spaces; a release
     // of something that was not handed out is noted with a "?".

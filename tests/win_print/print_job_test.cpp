@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "../win_common/debug_output_win.h"
 #include "fake_print_api.h"
 #include "print/print_api_win.h"
 #include "print/print_job_win.h"
@@ -149,56 +150,124 @@ int visibleWindows()
     return count;
 }
 
+void fail(FakePrinter &printer, DWORD lastError)
+{
+    printer.failureError = lastError;
+}
+
+void failStart(FakePrinter &printer, int result, DWORD lastError)
+{
+    printer.startDocResult = result;
+    printer.failureError = lastError;
+}
+
 struct FailureCase {
     const char *name;
     const char *printer;                  // job.printerName
     void (*setUp)(FakePrinter &printer);  // the printer's answers
     const char *calls;
-    UINT boxText;  // 0: no box
+    UINT boxText;      // 0: no box
+    const char *line;  // on the debug output after "cfgpage: no page: "; null: none
 };
 
+const char kStarted[] =
+    "open size alloc lock read close createdc escape startdoc deletedc unlock free";
+const char kStartedWithBox[] =
+    "open size alloc lock read close createdc escape startdoc box deletedc unlock free";
+
 const FailureCase kFailures[] = {
-    {"printer cannot be opened", "ABCDEF", [](FakePrinter &printer) { printer.openResult = FALSE; },
-     "open", 0},
-    {"settings cannot be read", "ABCDEF", [](FakePrinter &printer) { printer.readResult = -1; },
-     "open size alloc lock read close unlock free", 0},
+    {"printer cannot be opened", "ABCDEF",
+     [](FakePrinter &printer) {
+         printer.openResult = FALSE;
+         fail(printer, ERROR_INVALID_PRINTER_NAME);
+     },
+     "open", 0, "printer cannot be opened; printer \"ABCDEF\"; error 1801"},
+    {"settings cannot be read", "ABCDEF",
+     [](FakePrinter &printer) {
+         printer.readResult = -1;
+         fail(printer, ERROR_INVALID_PARAMETER);
+     },
+     "open size alloc lock read close unlock free", 0,
+     "settings cannot be read; printer \"ABCDEF\"; result -1; error 87"},
     {"settings read with another result", "ABCDEF",
      [](FakePrinter &printer) { printer.readResult = 2; },
-     "open size alloc lock read close unlock free", 0},
-    {"settings size unknown", "ABCDEF", [](FakePrinter &printer) { printer.sizeResult = -1; },
-     "open size close", 0},
+     "open size alloc lock read close unlock free", 0,
+     "settings cannot be read; printer \"ABCDEF\"; result 2; error 0"},
+    {"settings size unknown", "ABCDEF",
+     [](FakePrinter &printer) {
+         printer.sizeResult = -1;
+         fail(printer, ERROR_ACCESS_DENIED);
+     },
+     "open size close", 0, "settings size unknown; printer \"ABCDEF\"; result -1; error 5"},
     {"settings size zero", "ABCDEF", [](FakePrinter &printer) { printer.sizeResult = 0; },
-     "open size close", 0},
+     "open size close", 0, "settings size unknown; printer \"ABCDEF\"; result 0; error 0"},
     {"no memory for the settings", "ABCDEF",
-     [](FakePrinter &printer) { printer.allocFails = true; }, "open size alloc close", 0},
+     [](FakePrinter &printer) {
+         printer.allocFails = true;
+         fail(printer, ERROR_NOT_ENOUGH_MEMORY);
+     },
+     "open size alloc close", 0, "no memory for the settings; printer \"ABCDEF\"; error 8"},
     {"settings memory cannot be locked", "ABCDEF",
-     [](FakePrinter &printer) { printer.lockFails = true; }, "open size alloc lock close free", 0},
+     [](FakePrinter &printer) {
+         printer.lockFails = true;
+         fail(printer, ERROR_INVALID_HANDLE);
+     },
+     "open size alloc lock close free", 0,
+     "settings memory cannot be locked; printer \"ABCDEF\"; error 6"},
     {"device names differ", "ABC", [](FakePrinter &printer) { printer.deviceName = "XYZ"; },
-     "open size alloc lock read close unlock free", 0},
+     "open size alloc lock read close unlock free", 0,
+     "device name differs; printer \"ABC\"; settings' device \"XYZ\""},
     {"device name shorter than the printer name", "ABCDEF",
-     [](FakePrinter &printer) { printer.deviceName = "ABC"; }, kFullJob, 0},
+     [](FakePrinter &printer) { printer.deviceName = "ABC"; }, kFullJob, 0, nullptr},
     {"forty-character printer name against its first 31",
      "Printer with a long name 0123456789ABCDE",
      [](FakePrinter &printer) {
          printer.deviceName = std::string("Printer with a long name 0123456789ABCDE", 31);
      },
-     kFullJob, 0},
+     kFullJob, 0, nullptr},
     {"device context cannot be created", "ABCDEF",
-     [](FakePrinter &printer) { printer.createFails = true; },
-     "open size alloc lock read close createdc unlock free", 0},
+     [](FakePrinter &printer) {
+         printer.createFails = true;
+         fail(printer, ERROR_UNKNOWN_PRINTER_DRIVER);
+     },
+     "open size alloc lock read close createdc unlock free", 0,
+     "device context cannot be created; printer \"ABCDEF\"; error 1797"},
     {"document start: out of disk", "ABCDEF",
-     [](FakePrinter &printer) { printer.startDocResult = SP_OUTOFDISK; },
-     "open size alloc lock read close createdc escape startdoc box deletedc unlock free",
-     IDS_OUT_OF_DISK},
+     [](FakePrinter &printer) { printer.startDocResult = SP_OUTOFDISK; }, kStartedWithBox,
+     IDS_OUT_OF_DISK, "document cannot be started; printer \"ABCDEF\"; result -4; error 0"},
     {"document start: out of memory", "ABCDEF",
-     [](FakePrinter &printer) { printer.startDocResult = SP_OUTOFMEMORY; },
-     "open size alloc lock read close createdc escape startdoc box deletedc unlock free",
-     IDS_OUT_OF_MEMORY},
+     [](FakePrinter &printer) { printer.startDocResult = SP_OUTOFMEMORY; }, kStartedWithBox,
+     IDS_OUT_OF_MEMORY, "document cannot be started; printer \"ABCDEF\"; result -5; error 0"},
     {"document start: general error", "ABCDEF",
-     [](FakePrinter &printer) { printer.startDocResult = SP_ERROR; },
-     "open size alloc lock read close createdc escape startdoc deletedc unlock free", 0},
+     [](FakePrinter &printer) { printer.startDocResult = SP_ERROR; }, kStarted, 0,
+     "document cannot be started; printer \"ABCDEF\"; result -1; error 0"},
     {"document start: zero", "ABCDEF", [](FakePrinter &printer) { printer.startDocResult = 0; },
-     "open size alloc lock read close createdc escape startdoc deletedc unlock free", 0},
+     kStarted, 0, "document cannot be started; printer \"ABCDEF\"; result 0; error 0"},
+    // Current Windows: SP_ERROR, with the reason in the last error.
+    {"document start: error, disk full", "ABCDEF",
+     [](FakePrinter &printer) { failStart(printer, SP_ERROR, ERROR_DISK_FULL); }, kStartedWithBox,
+     IDS_OUT_OF_DISK, "document cannot be started; printer \"ABCDEF\"; result -1; error 112"},
+    {"document start: error, handle's disk full", "ABCDEF",
+     [](FakePrinter &printer) { failStart(printer, SP_ERROR, ERROR_HANDLE_DISK_FULL); },
+     kStartedWithBox, IDS_OUT_OF_DISK,
+     "document cannot be started; printer \"ABCDEF\"; result -1; error 39"},
+    {"document start: error, not enough memory", "ABCDEF",
+     [](FakePrinter &printer) { failStart(printer, SP_ERROR, ERROR_NOT_ENOUGH_MEMORY); },
+     kStartedWithBox, IDS_OUT_OF_MEMORY,
+     "document cannot be started; printer \"ABCDEF\"; result -1; error 8"},
+    {"document start: error, out of memory", "ABCDEF",
+     [](FakePrinter &printer) { failStart(printer, SP_ERROR, ERROR_OUTOFMEMORY); }, kStartedWithBox,
+     IDS_OUT_OF_MEMORY, "document cannot be started; printer \"ABCDEF\"; result -1; error 14"},
+    {"document start: error, sharing violation", "ABCDEF",
+     [](FakePrinter &printer) { failStart(printer, SP_ERROR, ERROR_SHARING_VIOLATION); }, kStarted,
+     0, "document cannot be started; printer \"ABCDEF\"; result -1; error 32"},
+    {"document start: out of disk, whatever the last error", "ABCDEF",
+     [](FakePrinter &printer) { failStart(printer, SP_OUTOFDISK, ERROR_OUTOFMEMORY); },
+     kStartedWithBox, IDS_OUT_OF_DISK,
+     "document cannot be started; printer \"ABCDEF\"; result -4; error 14"},
+    {"document start: zero with the disk full", "ABCDEF",
+     [](FakePrinter &printer) { failStart(printer, 0, ERROR_DISK_FULL); }, kStarted, 0,
+     "document cannot be started; printer \"ABCDEF\"; result 0; error 112"},
 };
 
 TEST_F(PrintTest, FailuresReleaseWhatWasAcquiredAndPrintNothing)
@@ -234,6 +303,31 @@ TEST_F(PrintTest, FailuresReleaseWhatWasAcquiredAndPrintNothing)
     }
 }
 
+// Each end without a page says why, in one line on the system's debug output,
+// read here as a debug viewer reads it.
+TEST_F(PrintTest, EveryEndWithoutAPageWritesItsReason)
+{
+    DebugOutputReader debugOutput;
+    ASSERT_TRUE(debugOutput.ready()) << debugOutput.error();
+    for (const FailureCase &c : kFailures) {
+        SCOPED_TRACE(c.name);
+        useFakePrinter();
+        c.setUp(printer);
+        memset(job.printerName, 0, sizeof job.printerName);
+        strcpy(job.printerName, c.printer);
+        rendezvous.publish(owner);
+        runConfirmed();
+
+        const std::vector<std::string> lines = debugOutput.take();
+        if (c.line == nullptr) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0], std::string("cfgpage: no page: ") + c.line + "\n");
+        }
+    }
+}
+
 TEST_F(PrintTest, ModuleWithoutDialogsPrintsWithoutAsking)
 {
     // The question cannot be shown at all: the job goes on, and the
@@ -248,12 +342,18 @@ TEST_F(PrintTest, ModuleWithoutDialogsPrintsWithoutAsking)
 
 TEST_F(PrintTest, MissingPrinterEndsQuietlyOnTheRealSpooler)
 {
+    DebugOutputReader debugOutput;
+    ASSERT_TRUE(debugOutput.ready()) << debugOutput.error();
     session.api = systemPrintApi;
     strcpy(job.printerName, "No printer of this name");
     runConfirmed();
     EXPECT_EQ(session.printingDialog, nullptr);
     EXPECT_EQ(dialogsCreated(), 2);
     EXPECT_FALSE(rendezvousKeyExists());
+    const std::vector<std::string> lines = debugOutput.take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "cfgpage: no page: printer cannot be opened; printer \"No printer of "
+                        "this name\"; error 1801\n");
 }
 
 }  // namespace

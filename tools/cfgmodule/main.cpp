@@ -18,6 +18,7 @@
 #include "code_page.h"
 #include "module_check.h"
 #include "module_content.h"
+#include "page_fit.h"
 #include "tool_options.h"
 
 namespace {
@@ -35,14 +36,19 @@ const char kUsage[] =
     "page, the dialogs and the error box use (present, within their byte limits\n"
     "in code page N, formats that take what the utility passes them, layout rows\n"
     "that parse and stand on the page), dialogs 102, 103 and 104 with their\n"
-    "controls, and the window icon 101. Reads the module's file itself.\n"
+    "controls, and the window icon 101. Reads the module's file itself. Measures\n"
+    "each text at its place on the printed page (A4, 300 dpi) with the page's\n"
+    "fonts: on Windows the system's, elsewhere Liberation Sans (metric-compatible\n"
+    "with Arial) through FreeType; a text that runs past the page's frame or into\n"
+    "another text is a problem.\n"
     "\n"
     "  --code-page N  the Windows code page the module's texts are read in:\n"
     "                 1252 (the default) for Western European languages, 932\n"
     "                 for Japanese, 65001 for a system that runs in UTF-8\n"
     "  --json         the findings as one JSON object\n"
     "\n"
-    "Prints one line a problem, with the resource and its id, then a summary.\n"
+    "Prints the fonts measured with, one line a problem, with the resource and its\n"
+    "id, then a summary.\n"
     "Exit codes: 0 no problems, 1 problems found, 2 the module is unreadable or\n"
     "the command is wrong.\n";
 
@@ -138,7 +144,9 @@ int run(int argc, char **argv)
         return kUnreadable;
     }
 
-    const std::vector<Finding> findings = checkModule(module, codePage, characters);
+    std::vector<Finding> findings = checkModule(module, codePage, characters);
+    const PageFitRun fit = runPageFit(module);
+    mergeFindings(findings, fit.findings);
     if (json) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const Finding &f : findings)
@@ -146,10 +154,12 @@ int run(int argc, char **argv)
                 {{"resource", f.resource}, {"id", f.id}, {"what", f.what}, {"message", f.message}});
         const nlohmann::ordered_json out = {{"module", name},
                                             {"codePage", codePage},
+                                            {"measuredWith", fit.measuredWith},
                                             {"problems", findings.size()},
                                             {"findings", list}};
         std::printf("%s\n", dumped(out).c_str());
     } else {
+        std::printf("texts measured on the page with %s\n", fit.measuredWith.c_str());
         for (const Finding &f : findings)
             std::printf("%s\n", findingLine(f).c_str());
         if (findings.empty())

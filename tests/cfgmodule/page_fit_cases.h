@@ -1,0 +1,111 @@
+// The page-fit cases, shared by the native test (FreeType) and the Windows
+// test (the system's fonts): the project's modules read from their resource
+// scripts, and one text made too long at a time with the finding it must give
+// (up to "by", the distance, which each measurer gives on its own).
+#pragma once
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "module_content.h"
+#include "resource_ids.h"
+
+inline std::string readFile(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+inline std::u16string fromUtf8(const std::string &text)
+{
+    std::u16string out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        uint32_t point = c;
+        int more = 0;
+        if (c >= 0xF0)
+            point = c & 0x07, more = 3;
+        else if (c >= 0xE0)
+            point = c & 0x0F, more = 2;
+        else if (c >= 0xC0)
+            point = c & 0x1F, more = 1;
+        ++i;
+        for (; more > 0 && i < text.size(); --more, ++i)
+            point = (point << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+        if (point >= 0x10000) {
+            point -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (point >> 10));
+            out += static_cast<char16_t>(0xDC00 + (point & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(point);
+        }
+    }
+    return out;
+}
+
+// The strings of a module's resource script and of the shared layout rows,
+// as the built module holds them.
+inline ModuleContent moduleFromScript(const std::string &script)
+{
+    std::map<std::string, unsigned> ids;
+    const std::string header = readFile(CFGPAGE_SOURCE_DIR "/resources/resource_ids.h");
+    const std::regex define(R"(#define\s+(\w+)\s+(\d+))");
+    for (std::sregex_iterator i(header.begin(), header.end(), define), end; i != end; ++i)
+        ids[(*i)[1]] = static_cast<unsigned>(std::stoul((*i)[2]));
+
+    ModuleContent module;
+    const std::regex line(R"(^\s*(IDS_\w+|\d+)(?:\s*\+\s*(\d+))?\s*,\s*"((?:[^"]|"")*)\".*$)");
+    for (const std::string &file : {CFGPAGE_SOURCE_DIR "/resources/" + script,
+                                    std::string(CFGPAGE_SOURCE_DIR "/resources/layout_rows.rc2")}) {
+        std::istringstream lines(readFile(file));
+        for (std::string text; std::getline(lines, text);) {
+            std::smatch match;
+            if (!std::regex_match(text, match, line))
+                continue;
+            const std::string name = match[1];
+            unsigned id = name[0] == 'I' ? ids.at(name) : static_cast<unsigned>(std::stoul(name));
+            if (match[2].matched)
+                id += static_cast<unsigned>(std::stoul(match[2]));
+            module.strings[id] =
+                fromUtf8(std::regex_replace(match[3].str(), std::regex("\"\""), "\""));
+        }
+    }
+    return module;
+}
+
+struct PageFitCase {
+    const char *name;
+    unsigned id;
+    const char16_t *text;
+    const char *finding;  // a line the check must give
+};
+
+inline const PageFitCase kPageFitCases[] = {
+    {"label into its value's column", IDS_ROW_LABEL_FIRST + 12, u"Width of the paper sheet",
+     "string 7012 (label of row 12): \"Width of the paper sheet\" runs into its value's column at "
+     "x 180 by "},
+    {"right column label into its value's column", IDS_ROW_LABEL_FIRST + 28,
+     u"Internet protocol address, IPv4",
+     "string 7028 (label of row 28): \"Internet protocol "
+     "address, IPv4\" runs into its value's column at x 420 by "},
+    {"heading into the next column", IDS_SECTION1, u"Paper sources and their paper sizes",
+     "string 6429 (section text 1): \"Paper sources and their paper sizes\" runs into the "
+     "right column at x 330 by "},
+    // Filled with the typical device name and cut to its 31 bytes.
+    {"model text into the title", IDS_MODEL_FORMAT, u"%s Series Pro XL",
+     "string 6300 (page title): \"Configuration Page\" runs into model text \"Office "
+     "Printer 4200 Series Pro \" by "},
+    {"title into the model name", IDS_TITLE, u"Configuration and status page",
+     "string 6300 (page title): \"Configuration and status page\" runs into model text "
+     "\"Office Printer 4200\" by "},
+};
+
+// The project's modules measured on the page. The Japanese module is left out:
+// the native measurer's Liberation Sans has no Japanese.
+inline const char *const kProjectModuleScripts[] = {"en/cfgpage-en.rc", "de/cfgpage-de.rc"};
