@@ -39,26 +39,49 @@ if [[ -n $wine_caller_debug ]]; then
 fi
 
 # Wine's lines (…:err:channel:…) go to the log only; every other line of the
-# program's standard error goes to the log and to the caller.
+# program's standard error goes to the log and to the caller. The end mark
+# (written here once the program has ended) is not passed on: it makes the
+# splitter create `drained`, which tells that every line the
+# program wrote before it ended has been passed on. The splitter then goes on
+# with the lines of processes the program left running, which may hold its
+# standard error for as long as they run.
 split_stderr() {
-  awk -v tag="[$$]" -v logfile="$wine_log" '
+  awk -v tag="[$$]" -v logfile="$wine_log" -v mark="$end_mark" -v drained="$drained" '
+    { ended = 0 }
+    length($0) >= length(mark) && substr($0, length($0) - length(mark) + 1) == mark {
+      # After a last line without its line end, the mark ends that line.
+      ended = 1
+      $0 = substr($0, 1, length($0) - length(mark))
+      if ($0 == "") { printf "" > drained; close(drained); next }
+    }
     { print tag, $0 >> logfile; fflush(logfile) }
     !/^ *([0-9]+\.[0-9]+:)?([0-9a-f]+:)*(err|warn|fixme|trace):/ { print > "/dev/stderr"; fflush("/dev/stderr") }
+    ended { printf "" > drained; close(drained) }
   ' >/dev/null
 }
 
 wine_note "start: $* (DISPLAY=$DISPLAY)"
+drained_dir=$(mktemp -d)
+drained=$drained_dir/drained
+end_mark="wine-run: end of program $$ $RANDOM$RANDOM"
 exec 4> >(split_stderr)
-splitter=$!
 rc=0
 (close_inherited_files && WINEDEBUG=$CFGPAGE_WINE_CHANNELS exec "${WINE_START[@]}" "$@") 2>&4 || rc=$?
+# The program's last lines reach the caller before this script ends: they
+# stand in the pipe before the end mark, and the splitter marks when it has
+# read that far. It is not enough to wait for the splitter to end, since a
+# process that the program left running (Wine's desktop) keeps the pipe open,
+# nor to wait a moment, which a loaded machine outlasts. The limit is reached
+# only by a splitter that hangs.
+echo "$end_mark" >&4
 exec 4>&-
-# Let the last lines reach the log before naming it; a process the program
-# left running may hold its standard error, so do not wait for long.
-for _ in $(seq 1 20); do
-  kill -0 "$splitter" 2>/dev/null || break
+for _ in $(seq 1 1200); do
+  [[ -e $drained ]] && break
   sleep 0.05
 done
+[[ -e $drained ]] ||
+  echo "wine-run: the program's standard error was not passed on in full within 60 s" >&2
+rm -rf "$drained_dir"
 wine_note "end: exit code $rc: $1"
 if [[ $rc -ne 0 && -z ${CFGPAGE_WINE_EXIT_EXPECTED:-} ]]; then
   echo "wine-run: $(basename "$1") ended with exit code $rc; Wine's messages for this start are the lines tagged [$$] in $wine_log" >&2

@@ -27,12 +27,10 @@ head -c 824 /dev/zero >"$work/record.bin"
 windows_work=Z:${work//\//\\}
 log=$work/utility.log
 
-# Wine's messages off, so that cfgsend's standard error reaches err.txt
-# itself: through wine-run.sh's filter it may come only after wine-run.sh has
-# ended (the filter runs behind Wine's many lines while a fresh server starts
-# its services), and the line would be missed (seen once in three runs).
+# cfgsend's line passes wine-run.sh's filter, which hands on every line the
+# program wrote before wine-run.sh ends.
 rc=0
-(cd "$work" && CFGSEND_TEST_LOG="$windows_work\\utility.log" CFGPAGE_WINE_EXIT_EXPECTED=1 WINEDEBUG=-all \
+(cd "$work" && CFGSEND_TEST_LOG="$windows_work\\utility.log" CFGPAGE_WINE_EXIT_EXPECTED=1 \
    "$source/scripts/wine-run.sh" --prefix="$tree/wineprefix" "$deep/cfgsend.exe" \
    "serve;none;0" "$windows_work\\record.bin" 2>"$work/err.txt") || rc=$?
 message=$(grep '^cfgsend: ' "$work/err.txt" | tr -d '\r' || true)
