@@ -15,8 +15,8 @@
 #include "page_fit_cases.h"
 #include "resource_ids.h"
 
-namespace {
-
+// The fixture stands outside an unnamed namespace: the shared tests derive
+// from it in the included header.
 class PageFitTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -24,36 +24,7 @@ protected:
         ASSERT_TRUE(measurer.ready()) << measurer.error();
         std::cout << "measured with " << measurer.fontName() << "\n";
     }
-    std::string findings(const ModuleContent &module)
-    {
-        std::string lines;
-        for (const Finding &finding : checkPageFit(module, measurer))
-            lines += findingLine(finding) + "\n";
-        return lines;
-    }
     FreeTypeMeasurer measurer;
 };
 
-TEST_F(PageFitTest, ProjectModulesFitThePage)
-{
-    for (const char *script : kProjectModuleScripts) {
-        SCOPED_TRACE(script);
-        const ModuleContent module = moduleFromScript(script);
-        ASSERT_GT(module.strings.size(), 100u);
-        EXPECT_EQ(findings(module), "");
-    }
-}
-
-TEST_F(PageFitTest, TextMadeTooLongIsFoundWithWhatItRunsInto)
-{
-    for (const auto &c : kPageFitCases) {
-        SCOPED_TRACE(c.name);
-        ModuleContent module = moduleFromScript("en/cfgpage-en.rc");
-        module.strings[c.id] = c.text;
-        const std::string found = findings(module);
-        EXPECT_NE(found.find(c.finding), std::string::npos) << found;
-        std::cout << found;
-    }
-}
-
-}  // namespace
+#include "page_fit_tests.h"

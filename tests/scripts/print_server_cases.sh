@@ -19,17 +19,8 @@ if [[ $(id -u) -ne 0 ]]; then
   exit 77
 fi
 
-failures=0
-check() {  # DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAILED: $what"
-    failures=$((failures + 1))
-  fi
-}
+# check DESCRIPTION COMMAND... and the count of failed checks, `failures`.
+. "$source/scripts/e2e-lib.sh"
 # Commands of another user: nobody, without root's groups and capabilities.
 as_nobody() {
   setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups "$@"
