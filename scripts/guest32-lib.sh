@@ -85,9 +85,11 @@ guest_boot() {
     esac
     shift
   done
+  # In the caller's process group (--foreground), so that a caller that ends
+  # its group (the test command, ending early) ends the machine too.
   # -cpu max without SMAP: with SMAP, qemu 7.2's emulation faults every 32-bit
   # Wine process on its return from the kernel.
-  timeout -k 10 "$limit" qemu-system-x86_64 \
+  timeout --foreground -k 10 "$limit" qemu-system-x86_64 \
     -accel tcg,thread=multi,tb-size=1024 -cpu max,-smap -smp 2 -m 3072 \
     -display none -nodefaults -no-reboot -monitor none -serial "file:$console" \
     -kernel "$guest_dir/vmlinuz" -initrd "$guest_dir/initrd.img" \

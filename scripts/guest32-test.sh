@@ -5,8 +5,11 @@
 # minutes a run), then compares every page that both trees printed word by
 # word: the i686 page must carry the x86_64 page's words in the same boxes.
 #
-#   scripts/guest32-test.sh [CTEST ARGS...]
+#   scripts/guest32-test.sh [--run | --compare] [CTEST ARGS...]
 #
+# --run runs the tests only, --compare compares the pages of the last run
+# only: the test command runs the machine while the x86_64 tree's tests run,
+# and compares once both have printed.
 # Needs the i686 tree built (build/win32, with its packages) and, for the
 # comparison, the x86_64 tree's end-to-end pages (build/win64/pictures), which
 # the test command prints before this stage. CTEST ARGS (such as -R print-a4)
@@ -19,55 +22,74 @@ cd "$source"
 
 win32=$source/build/win32
 win64=$source/build/win64
-[[ -f $win32/CTestTestfile.cmake && -f $win32/bin/cfgpage.exe ]] ||
-  guest_fail "the i686 tree is not built; cmake --preset win32 && cmake --build --preset win32"
+run=1 compare=1
+case ${1:-} in
+  --run) compare=0; shift ;;
+  --compare) run=0; shift ;;
+esac
 
-scripts/guest32-build.sh >/dev/null
+# The tests in the machine.
+run_tests() {
+  [[ -f $win32/CTestTestfile.cmake && -f $win32/bin/cfgpage.exe ]] ||
+    guest_fail "the i686 tree is not built; cmake --preset win32 && cmake --build --preset win32"
 
-# The pages of this run only: older ones would be compared otherwise.
-rm -f "$win32"/pictures/*.pdf
-# Unless the caller chooses: every Windows test program of the tree, and the
-# end-to-end cases that print on A4, on Letter and on the 3,264-dot Letter
-# queue, in Japanese, from the release package and through the kit's sample,
-# that decline, that refuse short records and that print on two queues at once. Left out: the module check's cases and
-# the language kit's, which build their modules with the cross tools at test
-# time (the machine has none; the same cfgmodule code runs natively and in the
-# x86_64 tree, and the kit's files are the same in both packages); the UTF-8 page and cfgsend's
-# UTF-8 code page case, whose locale the machine lacks; and the German page, the unknown printer and the planted
-# spooler, whose code paths the cases above and the x86_64 tree's cover, and
-# which cost a minute each here.
-args=("$@")
-[[ ${#args[@]} -gt 0 ]] ||
-  args=(-E '^(win_cfgmodule_modules|e2e_language-kit|e2e_print-utf8|win_cfgsend_code_page_65001|e2e_print-german|e2e_unknown-printer|e2e_planted-spooler)$')
-rc=0
-scripts/guest32-run.sh --limit 2400 scripts/guest32/test-job.sh "${args[@]}" || rc=$?
+  scripts/guest32-build.sh >/dev/null
+
+  # The pages of this run only: older ones would be compared otherwise.
+  rm -f "$win32"/pictures/*.pdf
+  # Unless the caller chooses: every Windows test program of the tree, and the
+  # end-to-end cases that print on A4, on Letter and on the 3,264-dot Letter
+  # queue, in Japanese, from the release package and through the kit's sample,
+  # that decline, that refuse short records and that print on two queues at once. Left out: the module check's cases and
+  # the language kit's, which build their modules with the cross tools at test
+  # time (the machine has none; the same cfgmodule code runs natively and in the
+  # x86_64 tree, and the kit's files are the same in both packages); the UTF-8 page and cfgsend's
+  # UTF-8 code page case, whose locale the machine lacks; and the German page, the unknown printer and the planted
+  # spooler, whose code paths the cases above and the x86_64 tree's cover, and
+  # which cost a minute each here.
+  args=("$@")
+  [[ ${#args[@]} -gt 0 ]] ||
+    args=(-E '^(win_cfgmodule_modules|e2e_language-kit|e2e_print-utf8|win_cfgsend_code_page_65001|e2e_print-german|e2e_unknown-printer|e2e_planted-spooler)$')
+  rc=0
+  scripts/guest32-run.sh --limit 2400 scripts/guest32/test-job.sh "${args[@]}" || rc=$?
+  [[ $rc -eq 0 ]] || guest_fail "tests in the machine failed (exit code $rc); their output is above and in build/guest32/job-output.log"
+}
 
 # Word by word: each word's text and box (pdftotext -bbox, in points) on the
 # i686 page and on the x86_64 page of the same case.
 words() {
   pdftotext -bbox "$1" - | sed -n 's/^ *<word \(.*\)$/\1/p'
 }
-compared=0
-failed=0
-for page in "$win32"/pictures/*.pdf; do
-  [[ -f $page ]] || continue
-  name=$(basename "$page" .pdf)
-  other=$win64/pictures/$name.pdf
-  if [[ ! -f $other ]]; then
-    echo "guest32: no x86_64 page $other to compare with $page; run the x86_64 tree's end-to-end tests first" >&2
-    failed=$((failed + 1))
-    continue
-  fi
-  compared=$((compared + 1))
-  if difference=$(diff <(words "$other") <(words "$page")); then
-    echo "ok: $name: the i686 page equals the x86_64 page word for word ($(words "$page" | wc -l) words)"
-  else
-    echo "FAILED: $name: the i686 page differs from the x86_64 page in $(grep -c '^>' <<<"$difference") of $(words "$page" | wc -l) words; the first:"
-    # Ten lines at most: head may close the pipe before grep is done.
-    grep '^[<>]' <<<"$difference" | head -n 10 || true
-    failed=$((failed + 1))
-  fi
-done
-echo "guest32: $compared pages compared, $failed failed"
-[[ $rc -eq 0 ]] || guest_fail "tests in the machine failed (exit code $rc); their output is above and in build/guest32/job-output.log"
-[[ $failed -eq 0 ]] || guest_fail "$failed pages differ or could not be compared"
+compare_pages() {
+  compared=0
+  failed=0
+  for page in "$win32"/pictures/*.pdf; do
+    [[ -f $page ]] || continue
+    name=$(basename "$page" .pdf)
+    other=$win64/pictures/$name.pdf
+    if [[ ! -f $other ]]; then
+      echo "guest32: no x86_64 page $other to compare with $page; run the x86_64 tree's end-to-end tests first" >&2
+      failed=$((failed + 1))
+      continue
+    fi
+    compared=$((compared + 1))
+    if difference=$(diff <(words "$other") <(words "$page")); then
+      echo "ok: $name: the i686 page equals the x86_64 page word for word ($(words "$page" | wc -l) words)"
+    else
+      echo "FAILED: $name: the i686 page differs from the x86_64 page in $(grep -c '^>' <<<"$difference") of $(words "$page" | wc -l) words; the first:"
+      # Ten lines at most: head may close the pipe before grep is done.
+      grep '^[<>]' <<<"$difference" | head -n 10 || true
+      failed=$((failed + 1))
+    fi
+  done
+  echo "guest32: $compared pages compared, $failed failed"
+  [[ $compared -gt 0 || $run -eq 1 ]] || guest_fail "no i686 page in $win32/pictures to compare; run the tests in the machine first (--run)"
+  [[ $failed -eq 0 ]] || guest_fail "$failed pages differ or could not be compared"
+}
+
+# Both: the pages are compared also when tests failed, and the run's failure
+# is told last.
+rc=0
+[[ $run -eq 0 ]] || (run_tests "$@") || rc=$?
+[[ $compare -eq 0 ]] || compare_pages
+exit "$rc"

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake make g++ googletest libgtest-dev clang libclang-rt-14-dev
+  cmake make ccache g++ googletest libgtest-dev clang libclang-rt-14-dev
   mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64
   wine wine64 xvfb x11-utils xdotool imagemagick
   cups cups-bsd printer-driver-cups-pdf poppler-utils fonts-liberation2

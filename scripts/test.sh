@@ -68,6 +68,7 @@ stage() {
 
 summary() {
   local rc=$? i
+  end_guest_stage
   scripts/wine-stop.sh --user=$$ "$prefix"
   scripts/print-server.sh stop
   echo
@@ -78,6 +79,19 @@ summary() {
   [[ -z $current ]] || printf '   %-36s %5s   %5s     (failed)\n' "$current" "-" "-"
   read_cpu
   printf '   %-36s %5d s %5d s\n' "total" "$SECONDS" "$cpu_now"
+  [[ -z $guest_seconds ]] ||
+    printf '   %-36s %5d s\n' "(32-bit tests, in the background)" "$guest_seconds"
+  # The goals: the whole command within 10 minutes when the 32-bit machine
+  # is already built (20 when it is built in this run), the 32-bit tests
+  # within 5, the quick loop within 4 after a first build.
+  local goal=600 what="the whole"
+  if grep -q '^guest32: the machine is built in' "$guest_log" 2>/dev/null; then goal=1200; fi
+  if [[ $guest32 == 0 && $fuzz_seconds == 0 ]]; then goal=240 what="the quick loop"; fi
+  printf '   goal: %s within %d s: %s' "$what" "$goal" \
+    "$([[ $SECONDS -le $goal ]] && echo met || echo "missed by $((SECONDS - goal)) s")"
+  [[ -z $guest_seconds ]] ||
+    printf '; the 32-bit tests within 300 s: %s' "$([[ $guest_seconds -le 300 ]] && echo met || echo "missed by $((guest_seconds - 300)) s")"
+  echo
   rm -f "$cpu_file"
   local skipped=()
   [[ $guest32 != 0 ]] || skipped+=("the 32-bit machine (GUEST32=0): the i686 programs did not run")
@@ -108,36 +122,77 @@ checks() {
   check_queue PDF-3264
 }
 
-# The 32-bit machine is built (once per recipe, about 10 minutes) while the
-# trees build and the x86_64 tests run; its log is named when it fails.
-guest_log=$root/build/guest32/build.out
-start_guest_build() {
-  mkdir -p "$(dirname "$guest_log")"
-  scripts/guest32-build.sh >"$guest_log" 2>&1 &
-  guest_builder=$!
-  echo "building (or finding) the 32-bit machine in the background; its output: $guest_log"
+# The 32-bit stage runs beside the rest: the emulated machine is built (once
+# per recipe, about 10 minutes) while the trees build, and runs the i686
+# tree's tests as soon as that tree and its package are built, while the
+# x86_64 tree builds and its tests run (they mostly wait for Wine, and leave
+# the processor to the machine). Its output goes to a file of its own, which
+# is printed when the stage is waited for; the pages are compared at the end,
+# once both trees have printed. The job has a process group of its own, which
+# is ended when the command ends early.
+guest_dir=$root/build/guest32
+guest_log=$guest_dir/stage.out
+guest_gate=$guest_dir/stage.go
+guest_job=""
+guest_seconds=""
+start_guest_stage() {
+  mkdir -p "$guest_dir"
+  rm -f "$guest_gate" "$guest_log".*
+  setsid bash -c '
+    set -uo pipefail
+    echo "== 32-bit machine: built or found"
+    scripts/guest32-build.sh ||
+      { echo "the 32-bit machine could not be built; the log is named above"; exit 1; }
+    echo "== waiting for the i686 tree"
+    while [[ ! -e $1 ]]; do sleep 1; done
+    [[ $(cat "$1") == go ]] || exit 1
+    echo "== 32-bit tests in the emulated machine"
+    date +%s >"$2.began"
+    rc=0
+    scripts/guest32-test.sh --run || rc=$?
+    date +%s >"$2.ended"
+    exit "$rc"' _ "$guest_gate" "$guest_log" >"$guest_log" 2>&1 </dev/null &
+  guest_job=$!
+  echo "the 32-bit stage runs in the background from here; its output: $guest_log"
 }
-wait_guest_build() {
+# The i686 tree and its package are built: the machine may start on them.
+release_guest_stage() {
+  echo go >"$guest_gate"
+}
+wait_guest_stage() {
   local rc=0
-  wait "$guest_builder" || rc=$?
-  guest_builder=""
+  wait "$guest_job" || rc=$?
+  guest_job=""
   cat "$guest_log"
-  [[ $rc -eq 0 ]] || { echo "the 32-bit machine could not be built; read $guest_log and the log it names"; return 1; }
+  if [[ -f $guest_log.began && -f $guest_log.ended ]]; then
+    guest_seconds=$(($(cat "$guest_log.ended") - $(cat "$guest_log.began")))
+    echo "the 32-bit tests took $guest_seconds s in the background"
+  fi
+  [[ $rc -eq 0 ]] || { echo "the 32-bit stage failed (exit code $rc); its output is above and in $guest_log"; return 1; }
+}
+end_guest_stage() {
+  [[ -n $guest_job ]] || return 0
+  echo stop >"$guest_gate"
+  kill -- -"$guest_job" 2>/dev/null || true
+  wait "$guest_job" 2>/dev/null || true
+  echo "the 32-bit stage was ended with the command; its output so far: $guest_log"
 }
 
 stage "install what is missing" scripts/setup.sh
 stage "display and print server" checks
-[[ $guest32 == 0 ]] || stage "32-bit machine: build started" start_guest_build
+[[ $guest32 == 0 ]] || stage "32-bit stage started (in the background)" start_guest_stage
 stage "layers: no include runs upward or in a circle" scripts/check-layers.sh
 stage "formatting" scripts/check-format.sh
+# The i686 tree first: the 32-bit machine, the longest stage, starts on it
+# and its release package (one of its cases runs a job from the unpacked ZIP).
+stage "build win32" build win32
+stage "package win32" cmake --build --preset win32 --target package
+[[ $guest32 == 0 ]] || release_guest_stage
 stage "build host" build host
 stage "native tests (ASan, UBSan)" ctest --preset host -j"$jobs"
 stage "build win64" build win64
-stage "build win32" build win32
 stage "Windows version in the headers" scripts/check-windows-version.sh build/win64 build/win32
-# Built before the Windows tests: one of them runs a job from the unpacked ZIP.
-stage "packages" bash -c 'cmake --build --preset win64 --target package &&
-                          cmake --build --preset win32 --target package'
+stage "package win64" cmake --build --preset win64 --target package
 # The tree's modules as a vendor checks a module: the native cfgmodule (built
 # with the host tree) on the Windows tree's module files.
 check_modules() {
@@ -152,12 +207,12 @@ stage "Wine ready" scripts/wine-ready.sh --prefix="$prefix" --user=$$
 # One at a time: they share the tree's registry, display and printer queue.
 stage "Windows and end-to-end tests" ctest --preset win64 --timeout 600
 stage "storm: bad input through the programs" scripts/storm.sh 20
-if [[ $guest32 != 0 ]]; then
-  stage "32-bit machine ready" wait_guest_build
-  stage "32-bit tests in the emulated machine" scripts/guest32-test.sh
-fi
 if [[ $fuzz_seconds != 0 && -x scripts/fuzz.sh ]]; then
   stage "fuzzing content ($fuzz_seconds s, with build)" scripts/fuzz.sh "$fuzz_seconds"
   stage "fuzzing tools (10 s, with build)" scripts/fuzz.sh 10 tools
   stage "fuzzing module files (10 s, with build)" scripts/fuzz.sh 10 module
+fi
+if [[ $guest32 != 0 ]]; then
+  stage "32-bit stage waited for" wait_guest_stage
+  stage "32-bit pages compared with the x86_64 pages" scripts/guest32-test.sh --compare
 fi

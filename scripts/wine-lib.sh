@@ -38,12 +38,15 @@ WINE_START=(setarch -R "$WINE")
 CFGPAGE_WINE_CHANNELS=${CFGPAGE_WINE_CHANNELS:-+timestamp,+pid,err+all,fixme-all,+loaddll}
 
 # wine_use_prefix DIR: the prefix, its state folder (display, lock) and its log.
+# Every step of a program start is made of shell built-ins where it can: in
+# the emulated 32-bit machine each process the script starts costs a quarter
+# of a second, and a start used to spend more in its checks than in Wine.
 wine_use_prefix() {
-  mkdir -p "$1"
+  [[ -d $1 ]] || mkdir -p "$1"
   prefix=$(cd "$1" && pwd)
   state=$prefix.state
-  wine_log=$(dirname "$prefix")/wine.log
-  mkdir -p "$state"
+  wine_log=${prefix%/*}/wine.log
+  [[ -d $state ]] || mkdir -p "$state"
   export WINEPREFIX=$prefix
   export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
   # Set by the caller: the caller's channels, on the caller's standard error.
@@ -52,7 +55,8 @@ wine_use_prefix() {
 
 # A line of our own in the log, tagged with this script's process id.
 wine_note() {
-  printf '%s [%s] %s\n' "$(date '+%F %T.%3N')" "$$" "$*" >>"$wine_log"
+  local now=${EPOCHREALTIME/,/.}
+  printf '%(%F %T)T.%s [%s] %s\n' "${now%.*}" "${now: -6:3}" "$$" "$*" >>"$wine_log"
 }
 
 # wine_fail CODE WHAT: says what is missing, names the log, and exits.
@@ -111,7 +115,8 @@ check_display() {
 # The prefix's own headless X server, as its state folder $1 records it:
 # "NUMBER PROCESS START" (see wine_start_display). Fails when none is recorded.
 read_display_state() {
-  [[ -f $1/display ]] && cat "$1/display"
+  local line
+  [[ -f $1/display ]] && read -r line <"$1/display" && echo "$line"
 }
 
 # Forgets the headless X server of the state folder $1 (once it is ended).
@@ -133,17 +138,23 @@ prefix_display() {
 # The start time of a process (clock ticks since boot), to tell a process from
 # a later one that got the same id.
 process_start() {
-  awk '{ sub(/^.*\) /, ""); print $20 }' "/proc/$1/stat" 2>/dev/null
+  local line fields
+  read -r line 2>/dev/null <"/proc/$1/stat" || return 0
+  read -ra fields <<<"${line##*) }"
+  echo "${fields[19]}"
 }
 
 # The number of the prefix's own headless X server, when that server still
 # runs and answers; fails otherwise.
-wine_own_display() {
-  local n="" pid="" start=""
-  read -r n pid start < <(read_display_state "$state") || true
+# With "known", a server that still runs as the one recorded is taken without
+# asking it: it answered when it was started.
+wine_own_display() {  # [known]
+  local n="" pid="" start="" comm=""
+  [[ -f $state/display ]] && read -r n pid start <"$state/display"
   [[ -n $n && -n $pid && -n $start ]] || return 1
-  [[ $(cat "/proc/$pid/comm" 2>/dev/null) == Xvfb && $(process_start "$pid") == "$start" ]] || return 1
-  display_answers ":$n" || return 1
+  read -r comm 2>/dev/null <"/proc/$pid/comm" || return 1
+  [[ $comm == Xvfb && $(process_start "$pid") == "$start" ]] || return 1
+  [[ ${1:-} == known ]] || display_answers ":$n" || return 1
   echo "$n"
 }
 
@@ -185,7 +196,7 @@ wine_display_ready() {
     return 0
   fi
   local n
-  if ! n=$(wine_own_display); then
+  if ! n=$(wine_own_display "${1:-}"); then
     wine_start_display
     n=$(wine_own_display) || wine_fail 97 "the headless X server of $prefix does not answer"
   fi
@@ -223,12 +234,22 @@ REG
 
 # Whether the prefix's wineserver runs. Servers are told apart by their
 # folder, which is named after the prefix's device and inode.
+# The server found is recorded in the state folder ("PROCESS START"), and a
+# later call that finds that process still running takes it without a search.
 wine_server_running() {
-  local id pid
+  local id pid start="" line
+  if [[ -f $state/server ]] && read -r pid start <"$state/server" && [[ -n $start ]] &&
+    [[ $(process_start "$pid") == "$start" ]]; then
+    return 0
+  fi
   id=$(printf '%x-%x' $(stat -c '%d %i' "$prefix"))
   for pid in $(pgrep -x 'wineserver(32|64)?' 2>/dev/null); do
-    [[ $(readlink "/proc/$pid/cwd" 2>/dev/null) == */server-$id ]] && return 0
+    if [[ $(readlink "/proc/$pid/cwd" 2>/dev/null) == */server-$id ]]; then
+      echo "$pid $(process_start "$pid")" >"$state/server"
+      return 0
+    fi
   done
+  rm -f "$state/server"
   return 1
 }
 
@@ -261,7 +282,7 @@ wine_server_ready() {
 # how a test listing died when one script's stop met another script's start.
 # Files of processes that have ended do not count; they are removed.
 wine_user_add() {  # PID
-  mkdir -p "$state/users"
+  [[ -d $state/users ]] || mkdir -p "$state/users"
   process_start "$1" >"$state/users/$1"
 }
 wine_user_remove() {  # PID
@@ -282,10 +303,12 @@ wine_other_users() {  # PID: prints the ids of the other runs that still use the
 }
 
 # Everything a program start needs, under the prefix's lock; the process PID
-# (none when empty) counts as a user of the prefix from then on.
-wine_ready() {  # PID
+# (none when empty) counts as a user of the prefix from then on. With "known"
+# (a program start), a headless X server that runs as recorded is not asked
+# again.
+wine_ready() {  # PID [known]
   wine_lock
-  wine_display_ready
+  wine_display_ready "${2:-}"
   wine_prefix_ready
   wine_server_ready
   [[ -z $1 ]] || wine_user_add "$1"

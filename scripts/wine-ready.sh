@@ -44,10 +44,22 @@ started=$SECONDS
 wine_note "making the prefix ready"
 wine_ready "$user"
 # One program start through the server: the registry of the prefix is read.
+# Once for each server: a later call (each end-to-end case makes sure of the
+# prefix) that finds the server it checked still running takes it as checked.
+server=""
+[[ ! -f $state/server ]] || read -r server <"$state/server"
+checked=""
+[[ ! -f $state/checked ]] || read -r checked <"$state/checked"
+if [[ -n $server && $server == "$checked" ]]; then
+  wine_note "ready: DISPLAY=$DISPLAY (server $server checked before)"
+  echo "wine: prefix $prefix ready, wineserver running (checked before), DISPLAY=$DISPLAY"
+  exit 0
+fi
 out=$(WINEDEBUG=${wine_caller_debug:-$CFGPAGE_WINE_CHANNELS} \
       "${WINE_START[@]}" reg query 'HKCU\Software\Wine\Fonts\Replacements' /v Arial 2>>"$wine_log" </dev/null) ||
   wine_fail 98 "a program start in $prefix failed (reg query ended with $?)"
 grep -q 'Liberation Sans' <<<"$out" ||
   wine_fail 98 "the prefix $prefix lacks its font settings; remove it to have it made again"
+[[ -z $server ]] || echo "$server" >"$state/checked"
 wine_note "ready: DISPLAY=$DISPLAY"
 echo "wine: prefix $prefix ready, wineserver running, DISPLAY=$DISPLAY ($((SECONDS - started)) s; log $wine_log)"

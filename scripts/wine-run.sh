@@ -26,7 +26,7 @@ if [[ ${1:-} == --prefix=* ]]; then
 fi
 [[ $# -ge 1 ]] || { echo "usage: scripts/wine-run.sh [--prefix=DIR] PROGRAM [ARGS...]" >&2; exit 2; }
 wine_use_prefix "$dir"
-wine_ready $$
+wine_ready $$ known
 trap 'wine_user_remove $$' EXIT
 
 # The program gets none of the caller's other open files: Wine's desktop
@@ -61,8 +61,8 @@ split_stderr() {
 }
 
 wine_note "start: $* (DISPLAY=$DISPLAY)"
-drained_dir=$(mktemp -d)
-drained=$drained_dir/drained
+drained=$state/drained.$$
+[[ ! -e $drained ]] || rm -f "$drained"
 end_mark="wine-run: end of program $$ $RANDOM$RANDOM"
 exec 4> >(split_stderr)
 rc=0
@@ -75,15 +75,15 @@ rc=0
 # only by a splitter that hangs.
 echo "$end_mark" >&4
 exec 4>&-
-for _ in $(seq 1 1200); do
+for ((i = 0; i < 1200; i++)); do
   [[ -e $drained ]] && break
   sleep 0.05
 done
 [[ -e $drained ]] ||
   echo "wine-run: the program's standard error was not passed on in full within 60 s" >&2
-rm -rf "$drained_dir"
+[[ ! -e $drained ]] || rm -f "$drained"
 wine_note "end: exit code $rc: $1"
 if [[ $rc -ne 0 && -z ${CFGPAGE_WINE_EXIT_EXPECTED:-} ]]; then
-  echo "wine-run: $(basename "$1") ended with exit code $rc; Wine's messages for this start are the lines tagged [$$] in $wine_log" >&2
+  echo "wine-run: ${1##*/} ended with exit code $rc; Wine's messages for this start are the lines tagged [$$] in $wine_log" >&2
 fi
 exit "$rc"
