@@ -9,7 +9,8 @@
 #
 # --run runs the tests only, --compare compares the pages of the last run
 # only: the test command runs the machine while the x86_64 tree's tests run,
-# and compares once both have printed.
+# and compares once both have printed. The end-to-end cases in the machine
+# leave their pages' texts to the comparison: --run alone does not check them.
 # Needs the i686 tree built (build/win32, with its packages) and, for the
 # comparison, the x86_64 tree's end-to-end pages (build/win64/pictures), which
 # the test command prints before this stage. CTEST ARGS (such as -R print-a4)

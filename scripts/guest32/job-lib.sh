@@ -9,6 +9,9 @@ export CFGPAGE_WINE=/usr/lib/wine/wine
 # A process start takes seconds here: the Windows tests' waits for windows
 # and processes get five times their limits.
 export CFGPAGE_TEST_TIME_SCALE=5
+# The end-to-end cases leave the texts of their pages to the comparison with
+# the x86_64 tree's pages that follows the run (scripts/guest32-test.sh).
+export CFGPAGE_PAGES_COMPARED=1
 
 # The tree's programs come on a disk of their own (see guest32-run.sh),
 # mounted where the tree's tests look for them.

@@ -168,9 +168,10 @@ trap clean_up EXIT
 # Sets the user's country for the utility started next; the old value comes
 # back when the case ends.
 use_country() {
-  saved_country=$(wine_run e2e_probe.exe country | tr -d '\r') || saved_country="-"
-  [[ -n $saved_country ]] || saved_country="-"
-  wine_run e2e_probe.exe country "$1"
+  local old
+  old=$(wine_run e2e_probe.exe country "$1" | tr -d '\r') ||
+    { echo "FAILED: the user's country could not be set to $1"; exit 1; }
+  saved_country=${old:--}
 }
 
 key_is_gone() { ! CFGPAGE_WINE_EXIT_EXPECTED=1 wine_run e2e_probe.exe key; }
@@ -381,7 +382,16 @@ check_printed_page() {  # PDF PAPER(A4|Letter)
     Letter) check "Letter portrait (612 x 792 pt)" awk -v s="$size" 'BEGIN { split(s, p, " ");
           exit !(p[1] > 610 && p[1] < 614 && p[2] > 790 && p[2] < 794) }' ;;
   esac
-  if [[ $language == ja ]]; then
+  if [[ -n ${CFGPAGE_PAGES_COMPARED:-} && ($language == en || $language == ja) ]]; then
+    # The 32-bit machine's pages are compared afterwards word for word, text
+    # and box, with the x86_64 tree's page of the same case, which passed the
+    # checks below (scripts/guest32-test.sh): what they check follows from
+    # that, and there they cost about a minute a case (two probe starts; the
+    # Japanese page's OCR). Equal words on the Japanese page are equal glyphs:
+    # the words pdftotext reads there are the font subset's glyph numbers.
+    [[ $language == ja ]] || pdftotext -bbox "$pdf" "$out/$case_name.words.html"
+    echo "texts and places: left to the comparison with the x86_64 page"
+  elif [[ $language == ja ]]; then
     check_japanese_texts "$pdf"
   elif [[ $language == utf8 ]]; then
     pdftotext -bbox "$pdf" "$out/$case_name.words.html"

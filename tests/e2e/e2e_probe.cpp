@@ -11,7 +11,8 @@
 //                                     dialogs up, of any run, and prints the
 //                                     process id of its utility
 //   e2e_probe country [TEXT]          prints the user's country override; with TEXT
-//                                     sets it ("-" removes it)
+//                                     sets it ("-" removes it) and prints the one it
+//                                     replaced ("-" for none): one start instead of two
 //   e2e_probe rows MODULE             prints the layout rows 0 to 38 of a resource
 //                                     module, read from its row strings, one a line:
 //                                     row, shown, x, y, align and label, tab-separated
@@ -63,15 +64,17 @@ int fail(const char *what)
 
 int country(int argc, char **argv)
 {
+    char text[64] = "";
+    DWORD size = sizeof text - 1;
+    const bool found = RegGetValueA(HKEY_CURRENT_USER, kInternational, "iCountry", RRF_RT_REG_SZ,
+                                    nullptr, text, &size) == ERROR_SUCCESS;
     if (argc < 3) {
-        char text[64] = "";
-        DWORD size = sizeof text - 1;
-        if (RegGetValueA(HKEY_CURRENT_USER, kInternational, "iCountry", RRF_RT_REG_SZ, nullptr,
-                         text, &size) != ERROR_SUCCESS)
+        if (!found)
             return 1;
         printf("%s\n", text);
         return 0;
     }
+    printf("%s\n", found ? text : "-");
     if (strcmp(argv[2], "-") == 0) {
         LONG status = RegDeleteKeyValueA(HKEY_CURRENT_USER, kInternational, "iCountry");
         return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND ? 0 : 1;
