@@ -220,7 +220,7 @@ TEST_F(SendLibraryTest, DebugLinesFollowTheMessageWhenAsked)
          CFGPAGE_SEND_ENDED_EARLY, endedEarly + "\nfirst line\nsecond line"},
         {"cut to the buffer", ex, fake, "say;first line;second line", CFGPAGE_SEND_DEBUG_LINES,
          static_cast<DWORD>(endedEarly.size() + 7), CFGPAGE_SEND_ENDED_EARLY,
-         endedEarly + "\nfirst "},
+         endedEarly + "\nfirst"},
         {"flags 0", ex, fake, "say;first line;second line", 0, 200, CFGPAGE_SEND_ENDED_EARLY,
          endedEarly},
         {"CfgPageSend", plain, fake, "say;first line;second line", 0, 200, CFGPAGE_SEND_ENDED_EARLY,
