@@ -304,7 +304,7 @@ TEST_F(CfgsendTest, UtilityWithoutWindowIsEndedAtTheTimeout)
     EXPECT_EQ(run.code, 6u);
     expectOneLine(run, "no window of the utility within 1 s; the utility was ended");
     EXPECT_EQ(fakeUtilitiesRunning(), 0);
-    EXPECT_EQ(logged("woke"), "(none)");
+    EXPECT_EQ(utilityLog().find("woke"), std::string::npos) << utilityLog();
 }
 
 // The utility's command line is its quoted path, one space and COMMAND_LINE
