@@ -15,10 +15,12 @@
  * whatever the others do.
  *
  * Texts are 8-bit: paths and command lines in the system's ANSI code page,
- * JSON in UTF-8. A message buffer receives one line of text, cut to its size
- * and always terminated when its size is at least 1; it may be null with size
- * 0. The message is ASCII but for what it repeats of the arguments (a path in
- * the ANSI code page, a JSON key in UTF-8).
+ * JSON in UTF-8. A message buffer receives one line of text (more only where
+ * CfgPageSendEx is asked for them), cut to its size and always terminated
+ * when its size is at least 1; it may be null with size 0. The message is
+ * ASCII but for what it repeats of the arguments (a path in the ANSI code
+ * page, a JSON key in UTF-8) and for the utility's own lines (the printer's
+ * name in the ANSI code page).
  */
 #ifndef CFGPAGE_SEND_H
 #define CFGPAGE_SEND_H
@@ -31,7 +33,7 @@ extern "C" {
 
 /* The version of this interface: a program built against this header may
  * check that CfgPageSendVersion() returns at least this value. */
-#define CFGPAGE_SEND_VERSION 1
+#define CFGPAGE_SEND_VERSION 2 /* 2: CfgPageSendEx */
 
 /* Result codes, the same numbers as cfgsend.exe's exit codes. */
 #define CFGPAGE_SEND_DONE              0 /* the record was handled and the utility ended with 0 */
@@ -50,6 +52,9 @@ extern "C" {
 #define CFGPAGE_ANSWER_YES    1 /* answered yes at once: the page prints (for tests) */
 #define CFGPAGE_ANSWER_NO     2 /* answered no at once: nothing prints (for tests) */
 
+/* Flags of CfgPageSendEx. */
+#define CFGPAGE_SEND_DEBUG_LINES 0x1 /* the utility's debug output after the message */
+
 /* The version of the library that is loaded (CFGPAGE_SEND_VERSION of its
  * build). */
 DWORD WINAPI CfgPageSendVersion(void);
@@ -66,10 +71,33 @@ DWORD WINAPI CfgPageSendVersion(void);
  * `message` says what happened. The record counts as delivered when the
  * utility has taken it, as the utility itself signals, whatever the send
  * reports and whatever the shared registry value names (two runs overwrite
- * it). The utility inherits no handle of the calling process. */
+ * it). The utility inherits no handle of the calling process. The same as
+ * CfgPageSendEx with flags 0. */
 int WINAPI CfgPageSend(const char *utility, const char *commandLine, const void *record,
                        DWORD recordSize, DWORD timeoutSeconds, int answer, char *message,
                        DWORD messageSize);
+
+/* CfgPageSend with flags (version 2 and later; CFGPAGE_SEND_BAD_ARGUMENT for
+ * a flag not listed here):
+ *   CFGPAGE_SEND_DEBUG_LINES  reads what the utility writes on the system's
+ *                  debug output (OutputDebugString) while it runs, as a debug
+ *                  viewer does, and puts it into `message` after the usual
+ *                  message (which is empty on CFGPAGE_SEND_DONE), one line
+ *                  each, lines separated by "\n". The utility writes one line
+ *                  where a job ends without a page and without telling the
+ *                  user, which leaves the result CFGPAGE_SEND_DONE, e.g.
+ *                    cfgpage: no page: printer cannot be opened; printer "X"; error 1801
+ *                  The system lets one reader at a time have the debug
+ *                  output of a session: when a debug viewer, a debugger or
+ *                  another call with this flag has it, the line
+ *                    the utility's debug output is taken by another reader
+ *                  stands there instead, and the send goes on as without the
+ *                  flag. A utility run under a debugger gives its lines to
+ *                  the debugger. The whole is cut to the buffer like every
+ *                  message. */
+int WINAPI CfgPageSendEx(const char *utility, const char *commandLine, const void *record,
+                         DWORD recordSize, DWORD timeoutSeconds, int answer, DWORD flags,
+                         char *message, DWORD messageSize);
 
 /* Turns a record described in JSON (UTF-8, `jsonSize` bytes) into its 824
  * bytes at `record` (`recordSize` must be at least 824). Texts are encoded in

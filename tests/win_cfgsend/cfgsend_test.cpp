@@ -10,13 +10,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../win_common/beside_program_win.h"
 #include "content/status_record.h"
 #include "record_json.h"
+#include "send_test_support.h"
+#include "win32/owner_win.h"
 
 namespace {
 
@@ -38,14 +39,6 @@ std::string quoteArg(const std::string &arg)
     }
     out.append(backslashes * 2, '\\');
     return out + "\"";
-}
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void writeFile(const std::string &path, const std::string &bytes)
@@ -158,26 +151,7 @@ protected:
     std::string utilityLog() const { return readFile(logPath); }
 
     // The value of the first "key=" line of the stand-in's log.
-    std::string logged(const std::string &key) const
-    {
-        std::istringstream lines(utilityLog());
-        std::string line;
-        while (std::getline(lines, line))
-            if (line.compare(0, key.size() + 1, key + "=") == 0)
-                return line.substr(key.size() + 1);
-        return "(none)";
-    }
-
-    static std::string hex(const std::string &bytes)
-    {
-        std::string out;
-        char pair[3];
-        for (unsigned char c : bytes) {
-            snprintf(pair, sizeof pair, "%02x", c);
-            out += pair;
-        }
-        return out;
-    }
+    std::string logged(const std::string &key) const { return ::logged(logPath, key); }
 
     std::string dir, logPath, fake, rawPath, jsonPath, rawRecord;
 };
@@ -239,7 +213,7 @@ TEST_F(CfgsendTest, HelpListsTheExitCodes)
         EXPECT_EQ(run.err, "");
         for (const char *words :
              {"Usage: cfgsend", "--answer yes|no", "--timeout SECONDS", "--code-page N",
-              " 2  bad usage", " 6  no window", "10  the utility ended"})
+              "--verbose", " 2  bad usage", " 6  no window", "10  the utility ended"})
             EXPECT_NE(run.out.find(words), std::string::npos) << words;
     }
     SendRun version = cfgsend({"--version"});
@@ -320,16 +294,28 @@ TEST_F(CfgsendTest, MissingUtilityIsReported)
     }
 }
 
+// The stand-in never shows a window. It is ended at the timeout, whether or
+// not it has got as far as its log by then (a start can take longer than
+// 1 s in the emulated 32-bit machine): it never lives to wake.
 TEST_F(CfgsendTest, UtilityWithoutWindowIsEndedAtTheTimeout)
 {
-    const std::string commandLine = "  hang;My Printer;C:\\x y\\m.dll;\"4\"";
-    SendRun run = cfgsend({"--utility", fake, "--timeout", "1", commandLine, rawPath});
+    SendRun run = cfgsend({"--utility", fake, "--timeout", "1", "hang", rawPath});
     EXPECT_EQ(run.code, 6u);
     expectOneLine(run, "no window of the utility within 1 s; the utility was ended");
     EXPECT_EQ(fakeUtilitiesRunning(), 0);
-    // The utility's command line is its quoted path, one space and
-    // COMMAND_LINE as it stands: spaces, quotes and backslashes included.
+    EXPECT_EQ(utilityLog().find("woke"), std::string::npos) << utilityLog();
+}
+
+// The utility's command line is its quoted path, one space and COMMAND_LINE
+// as it stands: spaces, quotes and backslashes included. The stand-in takes
+// the fields after its first three as none of its own.
+TEST_F(CfgsendTest, UtilityGetsTheCommandLineAsItStands)
+{
+    const std::string commandLine = "  serve;none;0;;;My Printer;C:\\x y\\m.dll;\"4\"";
+    SendRun run = cfgsend({"--utility", fake, commandLine, rawPath});
+    EXPECT_EQ(run.code, 0u) << run.err;
     EXPECT_EQ(logged("command"), quoteArg(fake) + " " + commandLine);
+    EXPECT_EQ(logged("data"), hex(rawRecord));
 }
 
 TEST_F(CfgsendTest, UtilityEndingEarlyIsReported)
@@ -586,6 +572,64 @@ TEST_F(CfgsendTest, JsonTextsArriveInTheSystemCodePage)
     EXPECT_EQ(run.code, 4u);
     expectOneLine(run, (path + ": " + c->because).c_str());
     EXPECT_EQ(utilityLog(), "") << "nothing was started";
+}
+
+// --verbose passes on, after cfgsend's own line, what the utility it started
+// wrote on the system's debug output, and nothing that another process
+// wrote (the stand-in's copy). The real utility on a printer that does not
+// exist ends without a page and with exit code 0, and says why there.
+TEST_F(CfgsendTest, VerbosePassesOnTheUtilitysDebugOutput)
+{
+    const std::string failed = "cfgsend: the utility ended with exit code 3 before its window "
+                               "appeared\r\n";
+    const std::string utility = besideThisProgram("cfgpage.exe");
+    const std::string noPrinter = "No Such Printer 7;" + besideThisProgram("cfgpage-en.dll") + ";0";
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+        DWORD code;
+        std::string err;
+    } cases[] = {
+        {"two lines",
+         {"--verbose", "--utility", fake, "say;first line;second line"},
+         8,
+         failed + "first line\r\nsecond line\r\n"},
+        {"without --verbose", {"--utility", fake, "say;first line;second line"}, 8, failed},
+        {"another process's line",
+         {"--utility", fake, "--verbose", "relay;own;copy's"},
+         8,
+         failed + "own\r\n"},
+        {"the real utility, no such printer",
+         {"--utility", utility, "--answer", "yes", "--verbose", "--timeout", "60", noPrinter},
+         0,
+         "cfgpage: no page: printer cannot be opened; printer \"No Such Printer 7\"; error "
+         "1801\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = c.args;
+        args.push_back(jsonPath);
+        SendRun run = cfgsend(args);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+// The system lets one reader at a time have the debug output: while another
+// holds it (here this test, as a debug viewer does), --verbose says so and
+// leaves it to that reader.
+TEST_F(CfgsendTest, VerboseSaysWhenAnotherReaderHasTheDebugOutput)
+{
+    Owner otherReader(
+        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "DBWIN_BUFFER"),
+        CloseHandle);
+    ASSERT_TRUE(otherReader);
+    ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS))
+        << "a debug viewer reads this session's debug output";
+    SendRun run = cfgsend({"--verbose", "--utility", fake, "say;a line;", rawPath});
+    EXPECT_EQ(run.code, 8u);
+    EXPECT_EQ(run.err, "cfgsend: the utility ended with exit code 3 before its window appeared\r\n"
+                       "cfgsend: the utility's debug output is taken by another reader\r\n");
 }
 
 TEST_F(CfgsendTest, UtilityFailureIsReported)

@@ -2,6 +2,10 @@
 // it does, by its first ";"-separated fields:
 //   hang            never shows a window (sleeps, then ends)
 //   quit            ends at once with exit code 3
+//   say;A;B         writes A and B (those given), each as one line, on the
+//                   system's debug output, and ends with exit code 3
+//   relay;A;B       runs a copy of itself as "say;B" to its end, then writes
+//                   A as one line on the debug output and ends with exit code 3
 //   serve;ask;N     publishes a "CPVWClass" window like the utility; on the
 //   serve;none;N    record it notes what arrived, asks in a confirm-like
 //                   dialog when "ask" (next to a wait-like dialog that has a
@@ -36,6 +40,7 @@
 #include <string>
 
 #include "rendezvous/record_receipt_win.h"
+#include "win32/owner_win.h"
 
 namespace {
 
@@ -212,6 +217,24 @@ int serve(int show)
     return exitCode;
 }
 
+// Runs a copy of this program as "say;TEXT" and waits for its end.
+void sayInAnotherProcess(const std::string &text)
+{
+    char self[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    std::string line = "\"" + std::string(self) + "\" say;" + text;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION copy = {};
+    if (!CreateProcessA(self, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &copy)) {
+        note("relay=cannot start");
+        return;
+    }
+    Owner thread(copy.hThread, CloseHandle), process(copy.hProcess, CloseHandle);
+    WaitForSingleObject(process.get(), INFINITE);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE self, HINSTANCE, LPSTR commandLine, int show)
@@ -226,6 +249,17 @@ int WINAPI WinMain(HINSTANCE self, HINSTANCE, LPSTR commandLine, int show)
         Sleep(20000);
         note("woke");
         return 0;
+    }
+    if (first == "say") {
+        for (int i = 1; i <= 2; ++i)
+            if (!field(commandLine, i).empty())
+                OutputDebugStringA((field(commandLine, i) + "\n").c_str());
+        return 3;
+    }
+    if (first == "relay") {
+        sayInAnotherProcess(field(commandLine, 2));
+        OutputDebugStringA((field(commandLine, 1) + "\n").c_str());
+        return 3;
     }
     if (first == "serve") {
         const std::string how = field(commandLine, 1);

@@ -7,48 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../win_common/beside_program_win.h"
 #include "../win_shell/wine_helpers.h"
+#include "send_test_support.h"
+#include "win32/owner_win.h"
 #include "cfgpage_send.h"
 #include "content/status_record.h"
 #include "record_json.h"
 
 namespace {
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string hex(const std::string &bytes)
-{
-    std::string out;
-    char pair[3];
-    for (unsigned char c : bytes) {
-        snprintf(pair, sizeof pair, "%02x", c);
-        out += pair;
-    }
-    return out;
-}
-
-// The value of the first "key=" line of a stand-in's log.
-std::string logged(const std::string &log, const std::string &key)
-{
-    std::istringstream lines(readFile(log));
-    std::string line;
-    while (std::getline(lines, line))
-        if (line.compare(0, key.size() + 1, key + "=") == 0)
-            return line.substr(key.size() + 1);
-    return "(none)";
-}
 
 // The function `name` of `library` as type F (through void (*)(), which
 // every function pointer converts to and from).
@@ -100,9 +71,11 @@ TEST_F(SendLibraryTest, FunctionsAreExportedByTheirPlainNames)
 {
     HMODULE library = GetModuleHandleA("cfgpagesend.dll");
     ASSERT_NE(library, nullptr) << "linked through the import library from cfgpagesend.def";
-    for (const char *name : {"CfgPageSendVersion", "CfgPageSend", "CfgPageRecordFromJson"})
+    for (const char *name :
+         {"CfgPageSendVersion", "CfgPageSend", "CfgPageSendEx", "CfgPageRecordFromJson"})
         EXPECT_NE(GetProcAddress(library, name), nullptr) << name;
-    for (const char *name : {"CfgPageSend@32", "_CfgPageSend@32", "_CfgPageSend"})
+    for (const char *name : {"CfgPageSend@32", "_CfgPageSend@32", "_CfgPageSend",
+                             "CfgPageSendEx@36", "_CfgPageSendEx@36"})
         EXPECT_EQ(GetProcAddress(library, name), nullptr) << name;
 
     using Version = DWORD(WINAPI *)(void);
@@ -209,6 +182,84 @@ TEST_F(SendLibraryTest, MessageFitsItsBuffer)
     EXPECT_EQ(CfgPageSend(fake.c_str(), "quit", record.data(), 824, 30, 0, &one, 1),
               CFGPAGE_SEND_ENDED_EARLY);
     EXPECT_EQ(one, '\0');
+}
+
+// With CFGPAGE_SEND_DEBUG_LINES, the message holds after the usual one what
+// the utility it started wrote on the system's debug output, one line each,
+// and nothing that another process wrote (the stand-in's copy); without it,
+// and through CfgPageSend, the usual message alone. The real utility on a
+// printer that does not exist ends without a page, CFGPAGE_SEND_DONE, and
+// says why there.
+TEST_F(SendLibraryTest, DebugLinesFollowTheMessageWhenAsked)
+{
+    const std::string record(kStatusRecordSize, '\0');
+    const std::string utility = besideThisProgram("cfgpage.exe");
+    const std::string noPrinter = "No Such Printer 7;" + besideThisProgram("cfgpage-en.dll") + ";0";
+    const std::string endedEarly = "the utility ended with exit code 3 before its window appeared";
+    using Send = std::function<int(const std::string &, const std::string &, int, char *, DWORD)>;
+    const Send ex = [&record](const std::string &utility, const std::string &commandLine, int flags,
+                              char *message, DWORD size) {
+        return CfgPageSendEx(utility.c_str(), commandLine.c_str(), record.data(), 824, 60,
+                             CFGPAGE_ANSWER_YES, flags, message, size);
+    };
+    const Send plain = [&record](const std::string &utility, const std::string &commandLine, int,
+                                 char *message, DWORD size) {
+        return CfgPageSend(utility.c_str(), commandLine.c_str(), record.data(), 824, 60,
+                           CFGPAGE_ANSWER_YES, message, size);
+    };
+    const struct {
+        const char *what;
+        Send send;
+        std::string utility, commandLine;
+        int flags;
+        DWORD size;
+        int code;
+        std::string message;
+    } cases[] = {
+        {"two lines", ex, fake, "say;first line;second line", CFGPAGE_SEND_DEBUG_LINES, 200,
+         CFGPAGE_SEND_ENDED_EARLY, endedEarly + "\nfirst line\nsecond line"},
+        {"cut to the buffer", ex, fake, "say;first line;second line", CFGPAGE_SEND_DEBUG_LINES,
+         static_cast<DWORD>(endedEarly.size() + 7), CFGPAGE_SEND_ENDED_EARLY,
+         endedEarly + "\nfirst"},
+        {"flags 0", ex, fake, "say;first line;second line", 0, 200, CFGPAGE_SEND_ENDED_EARLY,
+         endedEarly},
+        {"CfgPageSend", plain, fake, "say;first line;second line", 0, 200, CFGPAGE_SEND_ENDED_EARLY,
+         endedEarly},
+        {"another process's line", ex, fake, "relay;own;copy's", CFGPAGE_SEND_DEBUG_LINES, 200,
+         CFGPAGE_SEND_ENDED_EARLY, endedEarly + "\nown"},
+        {"a flag not known", ex, fake, "say;first line", 2, 200, CFGPAGE_SEND_BAD_ARGUMENT,
+         "the flags are 2; only CFGPAGE_SEND_DEBUG_LINES (1) is known"},
+        {"the real utility, no such printer", ex, utility, noPrinter, CFGPAGE_SEND_DEBUG_LINES, 200,
+         CFGPAGE_SEND_DONE,
+         "cfgpage: no page: printer cannot be opened; printer \"No Such Printer 7\"; error 1801"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        char message[200];
+        memset(message, 'x', sizeof message);
+        EXPECT_EQ(c.send(c.utility, c.commandLine, c.flags, message, c.size), c.code) << message;
+        EXPECT_EQ(std::string(message), c.message);
+    }
+}
+
+// The system lets one reader at a time have the debug output: while another
+// holds it (here this test, as a debug viewer does), the message says so,
+// and the record is sent all the same.
+TEST_F(SendLibraryTest, DebugLinesTakenByAnotherReaderAreSaidSo)
+{
+    Owner otherReader(
+        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "DBWIN_BUFFER"),
+        CloseHandle);
+    ASSERT_TRUE(otherReader);
+    ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS))
+        << "a debug viewer reads this session's debug output";
+    const std::string record = recordOf(7);
+    char message[200];
+    EXPECT_EQ(CfgPageSendEx(fake.c_str(), "serve;none;0", record.data(), 824, 30, 0,
+                            CFGPAGE_SEND_DEBUG_LINES, message, sizeof message),
+              CFGPAGE_SEND_DONE);
+    EXPECT_STREQ(message, "the utility's debug output is taken by another reader");
+    EXPECT_EQ(logged(logPath, "data"), hex(record));
 }
 
 // Without a utility named, the library starts cfgpage.exe in its own folder,

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "../win_common/debug_output_win.h"
+#include "debug_output_win.h"
 #include "content/page_job.h"
 #include "content/status_record.h"
 #include "dialogs/dialogs_win.h"

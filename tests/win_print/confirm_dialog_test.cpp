@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../win_common/debug_output_win.h"
+#include "debug_output_win.h"
 #include "fake_print_api.h"
 #include "dialogs/dialogs_win.h"
 #include "print/print_job_win.h"

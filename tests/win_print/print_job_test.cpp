@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "../win_common/debug_output_win.h"
+#include "debug_output_win.h"
 #include "fake_print_api.h"
 #include "print/print_api_win.h"
 #include "print/print_job_win.h"

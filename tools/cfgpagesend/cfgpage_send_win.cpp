@@ -39,6 +39,14 @@ extern "C" int WINAPI CfgPageSend(const char *utility, const char *commandLine, 
                                   DWORD recordSize, DWORD timeoutSeconds, int answer, char *message,
                                   DWORD messageSize)
 {
+    return CfgPageSendEx(utility, commandLine, record, recordSize, timeoutSeconds, answer, 0,
+                         message, messageSize);
+}
+
+extern "C" int WINAPI CfgPageSendEx(const char *utility, const char *commandLine,
+                                    const void *record, DWORD recordSize, DWORD timeoutSeconds,
+                                    int answer, DWORD flags, char *message, DWORD messageSize)
+{
     putMessage("", message, messageSize);
     if (message == nullptr && messageSize != 0)
         return CFGPAGE_SEND_BAD_ARGUMENT;
@@ -57,6 +65,11 @@ extern "C" int WINAPI CfgPageSend(const char *utility, const char *commandLine, 
         return answerWith(CFGPAGE_SEND_BAD_ARGUMENT,
                           "the answer is " + std::to_string(answer) + "; it takes 0, 1 or 2",
                           message, messageSize);
+    if ((flags & ~static_cast<DWORD>(CFGPAGE_SEND_DEBUG_LINES)) != 0)
+        return answerWith(CFGPAGE_SEND_BAD_ARGUMENT,
+                          "the flags are " + std::to_string(flags) +
+                              "; only CFGPAGE_SEND_DEBUG_LINES (1) is known",
+                          message, messageSize);
     if (recordSize != kStatusRecordSize)
         return answerWith(CFGPAGE_SEND_RECORD_INVALID,
                           "the record holds " + std::to_string(recordSize) +
@@ -72,7 +85,15 @@ extern "C" int WINAPI CfgPageSend(const char *utility, const char *commandLine, 
     request.caller = "cfgpagesend.dll";
     request.utilityArgument = "the utility argument";
     std::string text;
-    const int code = sendToUtility(request, &text);
+    UtilityDebugLines debugLines;
+    const bool readDebugOutput = (flags & CFGPAGE_SEND_DEBUG_LINES) != 0;
+    const int code = sendToUtility(request, &text, readDebugOutput ? &debugLines : nullptr);
+    // After the message, one line each: why the utility's lines could not
+    // be read, and the lines it wrote.
+    if (!debugLines.unread.empty())
+        debugLines.lines.insert(debugLines.lines.begin(), debugLines.unread);
+    for (const std::string &line : debugLines.lines)
+        text += (text.empty() ? "" : "\n") + line;
     putMessage(text, message, messageSize);
     return code;
 }

@@ -4,16 +4,17 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 #include "cfgpage_send.h"
 #include "content/status_record.h"
+#include "debug_output_win.h"
 #include "rendezvous/record_receipt_win.h"
 #include "utility_window_win.h"
 #include "win32/owner_win.h"
 
 namespace {
-
-const DWORD kPollMilliseconds = 50;
 
 // Puts the message into `*message` and returns `code`.
 int fail(std::string *message, int code, const char *format, ...)
@@ -61,15 +62,16 @@ bool isFile(const std::string &path)
 }
 
 // Starts the utility so that its own command line, after the quoted program
-// path and one space, is `commandLine` exactly. It inherits no handle.
+// path and one space, is `commandLine` exactly. It inherits no handle, and
+// waits to run until its thread is resumed.
 bool startUtility(const std::string &utility, const std::string &commandLine,
                   PROCESS_INFORMATION *process)
 {
     std::string line = "\"" + utility + "\" " + commandLine;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    return CreateProcessA(utility.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, process) != 0;
+    return CreateProcessA(utility.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                          nullptr, nullptr, &startup, process) != 0;
 }
 
 bool hasEnded(HANDLE process)
@@ -185,43 +187,32 @@ bool isSet(HANDLE event)
     return event != nullptr && WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
 }
 
-}  // namespace
-
-int sendToUtility(const SendRequest &request, std::string *message)
+// The started utility's run, from its window to its end: the record sent,
+// the print question answered as asked. The utility has ended on every
+// return.
+int runUtility(const SendRequest &request, DWORD processId, HANDLE process, std::string *message)
 {
-    std::string utility;
-    if (int failed = findUtility(request, &utility, message))
-        return failed;
-
-    PROCESS_INFORMATION started = {};
-    if (!startUtility(utility, request.commandLine, &started))
-        return fail(message, CFGPAGE_SEND_CANNOT_START,
-                    "%s: the utility could not be started (error %lu)", utility.c_str(),
-                    GetLastError());
-    CloseHandle(started.hThread);
-    Owner process(started.hProcess, CloseHandle);
-
     // The utility sets this event as it takes the record. Made before the
     // record is sent, so it is there when the utility looks; given back
     // before the process handle, so that no later process of the same id can
     // meet it.
     char receiptName[kRecordReceiptNameSize];
-    recordReceiptName(started.dwProcessId, receiptName);
+    recordReceiptName(processId, receiptName);
     Owner receipt(CreateEventA(nullptr, TRUE, FALSE, receiptName), CloseHandle);
     if (receipt)
         ResetEvent(receipt.get());
 
-    HWND window = waitForWindow(started.dwProcessId, process.get(), request.timeoutSeconds);
+    HWND window = waitForWindow(processId, process, request.timeoutSeconds);
     if (window == nullptr)
-        return noWindow(process.get(), request.timeoutSeconds, message);
+        return noWindow(process, request.timeoutSeconds, message);
 
     DialogAnswerer answerer = {};
     if (request.answer != CFGPAGE_ANSWER_PERSON) {
-        answerer.processId = started.dwProcessId;
+        answerer.processId = processId;
         answerer.mainWindow = window;
         answerer.button = request.answer == CFGPAGE_ANSWER_YES ? IDOK : IDCANCEL;
         if (!startDialogAnswerer(&answerer)) {
-            endUtility(process.get());
+            endUtility(process);
             return fail(message, CFGPAGE_SEND_SEND_FAILED,
                         "the answering thread could not be started; the utility was ended");
         }
@@ -238,6 +229,56 @@ int sendToUtility(const SendRequest &request, std::string *message)
     // whatever the rendezvous value names, which another run writes and
     // deletes too.
     if (!sent && !isSet(receipt.get()))
-        return notDelivered(process.get(), sendError, message);
-    return awaitEnd(process.get(), request.timeoutSeconds, message);
+        return notDelivered(process, sendError, message);
+    return awaitEnd(process, request.timeoutSeconds, message);
+}
+
+// What the reader kept of the utility's debug output, or why it read none.
+void keepDebugLines(DebugOutputReader *reader, UtilityDebugLines *debugLines)
+{
+    if (reader->taken())
+        debugLines->unread = "the utility's debug output is taken by another reader";
+    else if (!reader->ready())
+        debugLines->unread = "the utility's debug output cannot be read: " + reader->error();
+    for (std::string &text : reader->take()) {
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        debugLines->lines.push_back(std::move(text));
+    }
+}
+
+}  // namespace
+
+int sendToUtility(const SendRequest &request, std::string *message, UtilityDebugLines *debugLines)
+{
+    std::string utility;
+    if (int failed = findUtility(request, &utility, message))
+        return failed;
+
+    PROCESS_INFORMATION started = {};
+    if (!startUtility(utility, request.commandLine, &started))
+        return fail(message, CFGPAGE_SEND_CANNOT_START,
+                    "%s: the utility could not be started (error %lu)", utility.c_str(),
+                    GetLastError());
+    Owner process(started.hProcess, CloseHandle);
+    Owner thread(started.hThread, CloseHandle);
+
+    // The debug output is read from before the utility's first instruction,
+    // and only the utility's own texts are kept.
+    std::unique_ptr<DebugOutputReader> reader;
+    if (debugLines != nullptr)
+        reader.reset(new DebugOutputReader(started.dwProcessId));
+    if (ResumeThread(thread.get()) == static_cast<DWORD>(-1)) {
+        const DWORD error = GetLastError();
+        endUtility(process.get());
+        return fail(message, CFGPAGE_SEND_CANNOT_START,
+                    "%s: the utility could not be started (error %lu); it was ended",
+                    utility.c_str(), error);
+    }
+    thread.reset();
+
+    const int code = runUtility(request, started.dwProcessId, process.get(), message);
+    if (reader)
+        keepDebugLines(reader.get(), debugLines);
+    return code;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SendRequest {
     std::string utility;      // empty: cfgpage.exe beside the module that holds this code
@@ -17,8 +18,20 @@ struct SendRequest {
     const char *utilityArgument;
 };
 
+// What the started utility wrote on the system's debug output while it ran
+// (its reason when it ended without a page), as a debug viewer reads it.
+struct UtilityDebugLines {
+    std::vector<std::string> lines;  // each text as written, without its line end
+    // Why nothing was read, or empty: the system lets one reader at a time
+    // have the debug output.
+    std::string unread;
+};
+
 // Starts the utility, finds its own window, sends it the record and waits for
 // its end. Returns a CFGPAGE_SEND_* code; on every code but CFGPAGE_SEND_DONE
-// a one-line message in `message`. Safe to run on several threads at once:
-// each run keeps to the utility it started.
-int sendToUtility(const SendRequest &request, std::string *message);
+// a one-line message in `message`. With `debugLines`, reads the utility's
+// debug output from its start to its end into it. Safe to run on several
+// threads at once: each run keeps to the utility it started (only one of
+// them can read the debug output at a time).
+int sendToUtility(const SendRequest &request, std::string *message,
+                  UtilityDebugLines *debugLines = nullptr);

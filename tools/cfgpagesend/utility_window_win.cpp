@@ -6,7 +6,6 @@
 #include "resource_ids.h"
 
 static const char kDialogClass[] = "#32770";
-static const DWORD kPollMilliseconds = 50;
 
 static bool hasClass(HWND window, const char *className)
 {

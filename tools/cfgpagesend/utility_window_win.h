@@ -3,6 +3,10 @@
 
 #include <windows.h>
 
+// How often the sender looks again for the utility's window, its end, and its
+// confirm dialog.
+const DWORD kPollMilliseconds = 50;
+
 // The shown main window of the utility started as process `processId`: a
 // top-level, unowned window of class "CPVWClass" of that process. The
 // rendezvous value is taken when it names such a window. Otherwise (no value,

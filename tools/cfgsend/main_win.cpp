@@ -92,8 +92,13 @@ int main(int argc, char **argv)
     request.caller = "cfgsend";
     request.utilityArgument = "--utility";
     std::string message;
-    const int code = sendToUtility(request, &message);
+    UtilityDebugLines debugLines;
+    const int code = sendToUtility(request, &message, options.verbose ? &debugLines : nullptr);
     if (code != CFGPAGE_SEND_DONE)
         fail(code, "%s", message.c_str());
+    if (!debugLines.unread.empty())
+        fail(code, "%s", debugLines.unread.c_str());
+    for (const std::string &line : debugLines.lines)
+        fprintf(stderr, "%s\n", line.c_str());
     return code;
 }

@@ -6,7 +6,7 @@
 
 const char sendUsage[] =
     "Usage: cfgsend [--utility PATH] [--answer yes|no] [--timeout SECONDS]\n"
-    "               [--code-page N] COMMAND_LINE RECORD\n"
+    "               [--code-page N] [--verbose] COMMAND_LINE RECORD\n"
     "       cfgsend --help | --version\n"
     "\n"
     "Starts the configuration page utility with COMMAND_LINE, waits for its main\n"
@@ -24,6 +24,10 @@ const char sendUsage[] =
     "                     utility to end once it has handled the record (default 30)\n"
     "  --code-page N      the Windows code page of a JSON record's texts (default:\n"
     "                     this system's ANSI code page, which the utility reads in)\n"
+    "  --verbose          after the utility has ended, prints on the standard error\n"
+    "                     what it wrote on the system's debug output, one line each\n"
+    "                     (why no page came out); while a debug viewer or debugger\n"
+    "                     reads that output, says so instead\n"
     "  --                 ends the options, for a COMMAND_LINE that begins with --\n"
     "  --help, -h, /?     shows this text; --version shows the version\n"
     "\n"
@@ -57,10 +61,13 @@ static bool parseSeconds(const std::string &text, unsigned *seconds)
 bool parseSendOptions(int argc, char **argv, SendOptions *options, std::string *error)
 {
     ToolArguments args;
-    if (!readToolArguments(
-            argc, argv,
-            {{"--utility", true}, {"--answer", true}, {"--timeout", true}, {"--code-page", true}},
-            &args, error))
+    if (!readToolArguments(argc, argv,
+                           {{"--utility", true},
+                            {"--answer", true},
+                            {"--timeout", true},
+                            {"--code-page", true},
+                            {"--verbose", false}},
+                           &args, error))
         return false;
     SendOptions parsed;
     parsed.help = args.help;
@@ -87,6 +94,8 @@ bool parseSendOptions(int argc, char **argv, SendOptions *options, std::string *
                 *error = "--timeout takes whole seconds from 1 to 86400, not " + value;
                 return false;
             }
+        } else if (name == "--verbose") {
+            parsed.verbose = true;
         } else if (!parseCodePageOption(value, &parsed.codePage, error)) {
             return false;
         }

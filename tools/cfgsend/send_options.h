@@ -11,6 +11,7 @@ struct SendOptions {
     std::string utility;  // empty: cfgpage.exe beside cfgsend.exe
     Answer answer = Answer::person;
     unsigned timeoutSeconds = 30;
+    bool verbose = false;     // the utility's debug output on the standard error
     int codePage = 0;         // of a JSON record's texts; 0: the system's
     std::string commandLine;  // handed to the utility as it stands
     std::string recordPath;   // "-": the standard input
