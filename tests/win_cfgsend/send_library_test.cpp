@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../win_common/beside_program_win.h"
-#include "../win_shell/wine_helpers.h"
+#include "../win_common/wine_helpers.h"
 #include "cfgpage_send.h"
 #include "content/status_record.h"
 #include "record_json.h"
