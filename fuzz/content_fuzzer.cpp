@@ -78,7 +78,7 @@ const std::vector<int> kSlotById = slotsById();
 // the same id replaces an earlier one, as in a resource script.
 class InputTexts : public TextSource {
 public:
-    explicit InputTexts(const CharacterRule &characters) : TextSource(characters) {}
+    explicit InputTexts(const CharacterRule &characters) : TextSource(&characters) {}
 
     void set(size_t slot, const uint8_t *text, size_t length)
     {

@@ -32,7 +32,7 @@
 #include "content/status_record.h"
 #include "record_json.h"
 #include "send_options.h"
-#include "startup/command_line.h"
+#include "shell/command_line.h"
 
 namespace {
 

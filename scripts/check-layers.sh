@@ -5,13 +5,14 @@
 # Layers under src/, lowest first; each folder may include the folders named
 # for it and no other:
 #   content                 window-free page logic
-#   startup, window_size    window-free logic of the start and the main window
 #   win32                   Win32 basics (the owner of handles); no content
 #   dialogs                 the three dialogs, their placement and setup
 #   render                  the page on a surface
 #   rendezvous              the registry key the sender reads
 #   print                   the print job and its paper
-#   shell                   start-up, main window, job sequence
+#   shell                   start-up and its command line, main window and its
+#                           sizes, job sequence (the command line and the sizes
+#                           are window-free files of it)
 #
 # An include circle: foo.h/foo.cpp (one unit) includes bar.h, and bar.h or
 # bar.cpp includes foo.h, directly or through other units of the same folder.
@@ -23,14 +24,12 @@ cd "$root"
 
 declare -A may=(
   [content]=""
-  [startup]="content"
-  [window_size]="content"
   [win32]=""
   [dialogs]="content win32"
   [render]="content win32"
   [rendezvous]="win32"
   [print]="content dialogs render rendezvous win32"
-  [shell]="content startup window_size win32 dialogs render rendezvous print"
+  [shell]="content win32 dialogs render rendezvous print"
 )
 status=0
 include_pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*"'

@@ -42,6 +42,7 @@ int parseRowNumbers(const char *text, int32_t numbers[8], RowTokens *tokens)
         bool beyond = false;
         numbers[count] = parseDecimal(token, &end, &beyond);
         if (tokens != nullptr) {
+            tokens->value[count] = numbers[count];
             tokens->beyond[count] = beyond;
             tokens->offset[count] = static_cast<int>(start - text);
             tokens->length[count] = static_cast<int>(p - start);
@@ -58,6 +59,28 @@ int parseRowNumbers(const char *text, int32_t numbers[8], RowTokens *tokens)
         tokens->more = *p != '\0';
     }
     return count;
+}
+
+int decodeLayoutRow(const char *text, LayoutRow &row, RowTokens *tokens)
+{
+    int32_t numbers[8] = {};
+    const int count = parseRowNumbers(text, numbers, tokens);
+    int32_t *const fields[8] = {&row.shown, &row.labelId, &row.param3, &row.x,
+                                &row.y,     &row.align,   &row.param7, &row.param8};
+    for (int k = 0; k < count; ++k)
+        *fields[k] = numbers[k];
+    if (count >= 1 && row.shown == 5)
+        row.shown = 0;
+    return count;
+}
+
+RowAlignment rowAlignment(int32_t align)
+{
+    if (align == 0)
+        return RowAlignment::centre;
+    if (align == 2)
+        return RowAlignment::right;
+    return RowAlignment::left;
 }
 
 bool isRowRead(int n)
@@ -90,24 +113,19 @@ void loadLayoutTable(LayoutTable &layoutTable, const TextSource *texts, int32_t 
                                kRowStringLimit) == 0)
             return;
 
-        int32_t numbers[8] = {};
-        const int count = parseRowNumbers(text, numbers);
         LayoutRow &row = layoutTable.rows[n];
-        if (count >= 1)
-            row.shown = numbers[0] == 5 ? 0 : numbers[0];
-        if (count < 2)
+        const int count = decodeLayoutRow(text, row);
+        if (count >= 2)
+            loadResourceString(texts, static_cast<unsigned>(row.labelId), row.label, kLabelSize);
+        // A row of fewer than eight numbers is the last one loaded.
+        if (count < 8)
             return;
-        row.labelId = numbers[1];
-        loadResourceString(texts, static_cast<unsigned>(row.labelId), row.label, kLabelSize);
-
-        int32_t *const rest[6] = {&row.param3, &row.x,      &row.y,
-                                  &row.align,  &row.param7, &row.param8};
-        for (int k = 0; k < 6; ++k) {
-            if (count < k + 3)
-                return;
-            *rest[k] = numbers[k + 2];
-        }
     }
+}
+
+bool isRowShown(int n, const LayoutRow &row)
+{
+    return isRowDrawable(n) && row.shown != 0;
 }
 
 bool isRowVisible(const LayoutTable &table, int n, int32_t modelVariant, int networkShown)

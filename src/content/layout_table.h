@@ -21,11 +21,16 @@ struct LayoutRow {
     int32_t param3;
     int32_t x;
     int32_t y;
-    int32_t align;  // 0 centred, 2 right, anything else left
+    int32_t align;  // read by rowAlignment
     int32_t param7;
     int32_t param8;
     char label[kLabelSize];
 };
+
+// How a row's label stands at its x: a row's align number 0 centres it, 2
+// ends it there, anything else starts it there.
+enum class RowAlignment { centre, right, left };
+RowAlignment rowAlignment(int32_t align);
 
 struct LayoutTable {
     LayoutRow rows[kLayoutRowCount];
@@ -34,6 +39,7 @@ struct LayoutTable {
 // Where the numbers of a row string stand, and whether each token is a number
 // as written: an optional sign and decimal digits, nothing before or after.
 struct RowTokens {
+    int32_t value[8];   // what each number reads as
     int offset[8];      // where each of the numbers read begins in the text
     int length[8];      // and how many bytes its token runs
     bool whole[8];      // the number reader used all of the token
@@ -45,6 +51,14 @@ struct RowTokens {
 // each token is read with parseDecimal. Fills up to eight numbers and returns
 // how many were present; `tokens`, when given, says where they stand.
 int parseRowNumbers(const char *text, int32_t numbers[8], RowTokens *tokens = nullptr);
+
+// Decodes a row string as the layout loader does: its numbers, in order,
+// into shown (a first number of 5 reads as 0, hidden), labelId, param3, x, y,
+// align, param7 and param8; fields without a number keep their values, and
+// the label is not read. Returns how many numbers the text holds (at most 8;
+// the loader stops at a row of fewer); `tokens`, when given, says where they
+// stand.
+int decodeLayoutRow(const char *text, LayoutRow &row, RowTokens *tokens = nullptr);
 
 // Where the loader reads row `n` from, for rows 0 to 38: 35 and 36 are never
 // read (false), whatever the model variant.
@@ -68,6 +82,10 @@ bool isRowSkipped(int n, int32_t variant);
 
 // Empties `table` and loads rows 0 to 38 from `texts` for the model variant.
 void loadLayoutTable(LayoutTable &table, const TextSource *texts, int32_t modelVariant);
+
+// Whether row `n`, as decoded into `row`, is drawn on a page that shows the
+// network and leaves no row out: a drawable row whose string shows it.
+bool isRowShown(int n, const LayoutRow &row);
 
 // Whether row `n` is drawn: 3 to 54, shown, not 19, network rows only while
 // networkShown, and not left out by the model variant.

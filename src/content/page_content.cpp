@@ -23,11 +23,11 @@ void loadPageText(const PageJob &job, char (&out)[N], unsigned id)
 
 // "%3d.%3d.%3d.%3d" from the address bytes, the byte at the highest offset
 // first: always 15 characters of digits, spaces and dots.
-void formatAddress(const uint8_t address[4], char *out)
+void formatAddress(const PageJob &job, const uint8_t address[4], char *out)
 {
     const FormatArg args[4] = {numberArg(address[3]), numberArg(address[2]), numberArg(address[1]),
                                numberArg(address[0])};
-    formatText(out, kRowValueSize, "%3d.%3d.%3d.%3d", args, 4, CharacterRule());
+    formatText(out, kRowValueSize, "%3d.%3d.%3d.%3d", args, 4, job.characters);
 }
 
 void buildPageTexts(const PageJob &job, const StatusRecord &record, PageTexts &pageTexts)
@@ -105,9 +105,9 @@ void buildRowValues(const PageJob &job, const StatusRecord &record, Page &page)
     formatFlagState(values, 2, rowValue(26));
     formatOptionB(values, rowValue(27));
 
-    formatAddress(record.address1, rowValue(28));
-    formatAddress(record.address2, rowValue(29));
-    formatAddress(record.address3, rowValue(30));
+    formatAddress(job, record.address1, rowValue(28));
+    formatAddress(job, record.address2, rowValue(29));
+    formatAddress(job, record.address3, rowValue(30));
 
     formatNetValue(values, 1, rowValue(31));
     formatNetValue(values, 2, rowValue(32));

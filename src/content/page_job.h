@@ -21,7 +21,8 @@ struct PageJob {
     const TextSource *texts = nullptr;
     // The character rule of the system's code page, in which the texts and
     // the record's texts come: every cut of a text ends between two
-    // characters.
+    // characters. Made once per run; the texts' source and the value texts
+    // read it here.
     CharacterRule characters;
 
     char printerName[kCommandBufferSize] = {};  // first command-line token

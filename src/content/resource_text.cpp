@@ -17,7 +17,7 @@ int loadResourceString(const TextSource *source, unsigned id, char *buffer, int 
         count = limit - 1;
     // A source that cuts bytes may have parted a character at the limit.
     if (count == limit - 1)
-        count = static_cast<int>(source->characters().cut(buffer, static_cast<size_t>(count)));
+        count = static_cast<int>(source->cut(buffer, static_cast<size_t>(count)));
     buffer[count] = '\0';
     return static_cast<int>(std::strlen(buffer));
 }

@@ -4,25 +4,31 @@
 // in-memory table.
 #pragma once
 
+#include <cstddef>
+
 #include "content/character_rule.h"
 
-// Where the texts come from, and the rule of the code page they come in.
+// Where the texts come from, and the rule of the code page they come in: the
+// rule is the run's, held by its maker, which outlives the source; without
+// one every byte is a character.
 class TextSource {
 public:
-    explicit TextSource(const CharacterRule &characters = CharacterRule()) : characters_(characters)
-    {
-    }
+    explicit TextSource(const CharacterRule *characters = nullptr) : characters_(characters) {}
     virtual ~TextSource() {}
     // Copies string `id` into `buffer`, at most `limit` - 1 bytes, and
     // terminates it. Returns the number of bytes copied; a missing string
     // gives 0 and an empty text.
     virtual int loadString(unsigned id, char *buffer, int limit) const = 0;
 
-    // Where the source's texts may be cut.
-    const CharacterRule &characters() const { return characters_; }
+    // Where a text of the source that goes on past `limit` bytes may be cut:
+    // CharacterRule::cut under the source's rule.
+    size_t cut(const char *text, size_t limit) const
+    {
+        return characters_ != nullptr ? characters_->cut(text, limit) : limit;
+    }
 
 private:
-    CharacterRule characters_;
+    const CharacterRule *characters_;
 };
 
 // Reads string `id` from `source` with the given limit (bytes including the

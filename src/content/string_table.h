@@ -11,11 +11,11 @@ typedef std::map<unsigned, std::string> StringTable;
 
 // Reads texts from a StringTable: at most limit - 1 bytes, always terminated,
 // cut at the limit whatever the bytes are (loadResourceString mends a parted
-// character). The texts are in the code page of `characters`. The table must
-// outlive the source.
+// character). The texts are in the code page of `characters` (none: every
+// byte a character). The table and the rule must outlive the source.
 class TableTexts : public TextSource {
 public:
-    explicit TableTexts(const StringTable &table, const CharacterRule &characters = CharacterRule())
+    explicit TableTexts(const StringTable &table, const CharacterRule *characters = nullptr)
         : TextSource(characters), table_(table)
     {
     }

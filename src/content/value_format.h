@@ -10,10 +10,11 @@ class TextSource;
 struct StatusRecord;
 
 // What the value texts are made from: the words and formats, the character
-// rule under which they are cut, and the record (null gives the empty text).
+// rule under which they are cut (the job's), and the record (null gives the
+// empty text).
 struct ValueSource {
     const TextSource *texts;
-    CharacterRule characters;
+    const CharacterRule &characters;
     const StatusRecord *record;
 };
 

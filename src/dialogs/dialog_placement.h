@@ -2,6 +2,14 @@
 // dialogs' outer sizes, divisions truncate toward zero.
 #pragma once
 
+#include <cstdint>
+
+// The screen's size as the system reports it when the main window is made,
+// cut to 16 bits: the one value every placement on the screen reads.
+struct ScreenSize {
+    int16_t width = 0, height = 0;
+};
+
 struct DialogPosition {
     int left;
     int top;

@@ -12,8 +12,8 @@ void setUpDialog(HWND dialog, const DialogSetup &setup)
     const int height = frame.bottom - frame.top;
     const DialogPosition position =
         setup.place == DialogSetup::nearRightEdge
-            ? confirmDialogPosition(setup.screenWidth, setup.screenHeight, width, height)
-            : centredDialogPosition(setup.screenWidth, setup.screenHeight, width, height);
+            ? confirmDialogPosition(setup.screen.width, setup.screen.height, width, height)
+            : centredDialogPosition(setup.screen.width, setup.screen.height, width, height);
     SetWindowPos(dialog, nullptr, position.left, position.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 

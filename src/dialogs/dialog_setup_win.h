@@ -12,7 +12,7 @@ class TextSource;
 
 struct DialogSetup {
     enum Place { centred, nearRightEdge } place;
-    int16_t screenWidth, screenHeight;
+    const ScreenSize &screen;  // the run's screen size, held by the main window
     const TextSource *texts;
     UINT textId;    // the message text, shown in control IDC_MESSAGE
     int textLimit;  // its limit, terminator included

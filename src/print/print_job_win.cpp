@@ -13,7 +13,7 @@
 #include "print/print_api_win.h"
 #include "win32/owner_win.h"
 #include "resource_ids.h"
-#include "rendezvous/reg_key_win.h"
+#include "rendezvous/rendezvous_win.h"
 
 enum {
     kNameSize = 144,
@@ -40,7 +40,7 @@ void noteFailure(const char *step, const char *printer, DWORD error, const long 
 // ready: the driver escape, the document and its one page.
 void printDocument(HDC dc, const char *name, const PageJob &job, const PrintSession &session)
 {
-    const PrintApi &api = session.api;
+    const PrintApi &api = session.window.printApi;
     static const char escapeInput[1] = {'1'};
     api.escape(api.context, dc, kDriverEscape, sizeof escapeInput, escapeInput, nullptr);
 
@@ -84,7 +84,7 @@ void printWithSettings(DEVMODEA *settings, const char *name, const char *compari
     settings->dmOrientation = DMORIENT_PORTRAIT;
     settings->dmPaperSize = job.metricPaper == 1 ? DMPAPER_A4 : DMPAPER_LETTER;
 
-    const PrintApi &api = session.api;
+    const PrintApi &api = session.window.printApi;
     Owner dc(api.createDC(api.context, "WINSPOOL", name, nullptr, settings),
              [&api](HDC dc) { api.deleteDC(api.context, dc); });
     if (!dc) {
@@ -100,7 +100,7 @@ void printWithSettings(DEVMODEA *settings, const char *name, const char *compari
 void printOnPrinter(char *name, const char *comparisonName, const PageJob &job,
                     const PrintSession &session)
 {
-    const PrintApi &api = session.api;
+    const PrintApi &api = session.window.printApi;
     HANDLE opened = nullptr;
     PRINTER_DEFAULTSA defaults = {nullptr, nullptr, PRINTER_ACCESS_USE};
     if (!api.openPrinter(api.context, name, &opened, &defaults))
@@ -158,7 +158,7 @@ void noteJobEnd(const JobEnd &end)
 
 void runPrintJob(const PageJob &job, PrintSession &session)
 {
-    HMENU systemMenu = GetSystemMenu(session.owner, FALSE);
+    HMENU systemMenu = GetSystemMenu(session.window.window, FALSE);
     EnableMenuItem(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
     printPage(job, session);
     EnableMenuItem(systemMenu, SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
@@ -196,12 +196,12 @@ void reportPrintError(const PrintApi &api, const TextSource *texts, int startRes
 
 void printPage(const PageJob &job, PrintSession &session)
 {
-    const ConfirmSetup confirm = {{DialogSetup::nearRightEdge, session.screenWidth,
-                                   session.screenHeight, job.texts, IDS_CONFIRM_TEXT,
-                                   kDialogTextLimit},
-                                  session.rendezvous != nullptr ? withdrawRendezvous : nullptr,
-                                  session.rendezvous};
-    INT_PTR answer = askToPrint(session.module, session.owner, confirm);
+    JobWindow &window = session.window;
+    const ConfirmSetup confirm = {
+        {DialogSetup::nearRightEdge, window.screen, job.texts, IDS_CONFIRM_TEXT, kDialogTextLimit},
+        withdrawRendezvous,
+        &window.rendezvous};
+    INT_PTR answer = askToPrint(window.module, window.window, confirm);
     // 0 is the user's no. A dialog that cannot be shown at all (-1) does not
     // stop the job.
     if (answer == 0) {
@@ -211,10 +211,9 @@ void printPage(const PageJob &job, PrintSession &session)
         return;
     }
 
-    const DialogSetup printing = {DialogSetup::centred, session.screenWidth,
-                                  session.screenHeight, job.texts,
-                                  IDS_PRINTING_TEXT,    kDialogTextLimit};
-    session.printingDialog = createPrintingDialog(session.module, session.owner, printing);
+    const DialogSetup printing = {DialogSetup::centred, window.screen, job.texts, IDS_PRINTING_TEXT,
+                                  kDialogTextLimit};
+    session.printingDialog = createPrintingDialog(window.module, window.window, printing);
     SetErrorMode(0);
 
     char name[kNameSize];

@@ -6,24 +6,31 @@
 
 #include <cstdint>
 
+#include "dialogs/dialog_placement.h"
 #include "print/print_api_win.h"
+#include "rendezvous/rendezvous_win.h"
 
-class Rendezvous;
 struct JobEnd;
 class TextSource;
 struct PageJob;
 
-// What the print job needs of the window it runs from, and the printing
-// dialog it shows while a page prints.
-struct PrintSession {
-    HWND owner = nullptr;      // the main window: owns the dialogs, its Close command greyed
+// What the print job needs of the window it runs from, held for the whole
+// run by the main window's state, which is one.
+struct JobWindow {
+    HWND window = nullptr;     // the main window: owns the dialogs, its Close command greyed
     HMODULE module = nullptr;  // the resource module, whose dialog templates are shown
-    int16_t screenWidth = 0, screenHeight = 0;  // where the dialogs are placed
-    HWND printingDialog = nullptr;              // the modeless printing dialog while a page prints
-    PrintApi api = systemPrintApi;              // the calls the job prints through
-    // The job's rendezvous, withdrawn once the print question is answered
-    // either way: the sender has been served.
-    Rendezvous *rendezvous = nullptr;
+    ScreenSize screen;         // where the dialogs are placed
+    PrintApi printApi = systemPrintApi;  // the calls the job prints through
+    // The run's rendezvous: published on the window's creation, withdrawn once
+    // the print question is answered either way (the sender has been served).
+    Rendezvous rendezvous;
+};
+
+// One print job: the window it runs from, and the printing dialog it shows
+// while a page prints.
+struct PrintSession {
+    JobWindow &window;
+    HWND printingDialog = nullptr;  // the modeless printing dialog while a page prints
 };
 
 // Greys the owner's Close command, runs printPage, enables Close again.

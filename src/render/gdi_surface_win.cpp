@@ -5,11 +5,10 @@
 
 #include "render/page_renderer.h"
 
-void GdiSurface::fillClientWhite(void *window)
+void GdiSurface::fillWhite(int width, int height)
 {
-    RECT client = {0, 0, 0, 0};
-    GetClientRect(static_cast<HWND>(window), &client);
-    FillRect(dc_, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const RECT area = {0, 0, width, height};
+    FillRect(dc_, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 }
 
 int GdiSurface::deviceCaps(int index)

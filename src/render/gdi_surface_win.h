@@ -9,7 +9,7 @@ class GdiSurface : public PageSurface {
 public:
     explicit GdiSurface(HDC dc) : dc_(dc) {}
 
-    void fillClientWhite(void *window) override;
+    void fillWhite(int width, int height) override;
     int deviceCaps(int index) override;
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "content/layout_table.h"
 #include "content/page.h"
 
 namespace {
@@ -95,10 +96,11 @@ void drawFileList(PagePen &pen, const Page &page)
 
 unsigned textAlignFor(int32_t align)
 {
-    if (align == 0)
-        return kAlignCenter;
-    if (align == 2)
-        return kAlignRight;
+    switch (rowAlignment(align)) {
+    case RowAlignment::centre: return kAlignCenter;
+    case RowAlignment::right: return kAlignRight;
+    case RowAlignment::left: break;
+    }
     return kAlignLeft;
 }
 
@@ -238,7 +240,7 @@ PageFont::~PageFont()
 
 void drawScreenPage(PageSurface &surface, const Page &page, const PreviewWindow &preview)
 {
-    surface.fillClientWhite(preview.window);
+    surface.fillWhite(preview.clientWidth, preview.clientHeight);
     const PageScale scale = pageScale(preview.windowWidth, preview.windowHeight);
 
     const bool wider = preview.windowWidth > preview.initialWindowWidth;

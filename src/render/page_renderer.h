@@ -63,13 +63,14 @@ private:
     SurfaceObject previous_ = nullptr;
 };
 
-// The window the preview is drawn in: its handle (filled white first) and the
-// sizes that scale the page and choose its fonts, all outer sizes.
+// The window the preview is drawn in: the sizes that scale the page and
+// choose its fonts, all outer sizes, and its client area, which is filled
+// white first.
 struct PreviewWindow {
-    void *window;
     int16_t screenWidth;
     int16_t windowWidth, windowHeight;
     int16_t initialWindowWidth;
+    int32_t clientWidth, clientHeight;
 };
 
 // forPrinter 1 draws the printer page, any other value the preview in

@@ -51,8 +51,9 @@ class PageSurface {
 public:
     virtual ~PageSurface() {}
 
-    // Fills the client rectangle of `window` with the stock white brush.
-    virtual void fillClientWhite(void *window) = 0;
+    // Fills the rectangle from (0, 0) to (width, height) with the stock white
+    // brush.
+    virtual void fillWhite(int width, int height) = 0;
     // Device capability `index` (kHorzRes, kVertRes).
     virtual int deviceCaps(int index) = 0;
     virtual void moveTo(int x, int y) = 0;

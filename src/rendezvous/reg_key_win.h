@@ -1,27 +1,29 @@
-// The registry key through which the sending process finds the main window.
+// A registry key held open, the form in which the utility holds the key
+// through which the sending process finds its main window.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 
-#include "rendezvous/rendezvous_names.h"
+#include "win32/owner_win.h"
 
 // Holds one open registry key. Operations return 1 for success, 0 for
 // failure; on an object that holds no key they do nothing and return 0.
+// The key held is released by its owner: closed, never deleted, when the
+// object ends.
 struct RegKey {
-    HKEY hkey;        // the key held, or null
-    DWORD lastError;  // thread's last-error code after a failed open or a value write
-    DWORD valueSize;  // byte size of the value last written by setDword (4)
+    DWORD lastError = 0;  // thread's last-error code after a failed open or a value write
+    DWORD valueSize = 0;  // byte size of the value last written by setDword (4)
 
-    RegKey();
-    ~RegKey();  // closes a key still held; never deletes it
-    RegKey(const RegKey &) = delete;
-    RegKey &operator=(const RegKey &) = delete;
+    // The key held, or null.
+    HKEY hkey() const { return held_ ? held_->get() : nullptr; }
 
     // Closes any key held, then opens `subkey` of `parent` with full access.
     int32_t open(HKEY parent, const char *subkey);
-    // Releases the key; hkey is null afterwards whatever the outcome.
+    // Releases the key; hkey() is null afterwards. Returns whether a key was
+    // held.
     int32_t close();
     // Writes a REG_DWORD; stores lastError through `error` when given.
     int32_t setDword(const char *name, DWORD value, DWORD *error = nullptr);
@@ -31,23 +33,7 @@ struct RegKey {
     static int32_t createKey(HKEY parent, const char *subkey, const char *className);
     // Deletes the key with its values; the parent stays.
     static int32_t deleteKey(HKEY parent, const char *subkey);
-};
-
-// The rendezvous of one run: it holds the rendezvous key from the main
-// window's creation until the print question is answered or the run ends.
-class Rendezvous {
-public:
-    // Writes `window` as the rendezvous value, leaving the key open. Failures
-    // are silent.
-    void publish(HWND window);
-    // Ends the rendezvous: closes the key and deletes it with its value.
-    void withdraw();
-    // The key held while the rendezvous stands.
-    const RegKey &key() const { return key_; }
 
 private:
-    RegKey key_;
+    std::optional<Owner<HKEY, LONG(WINAPI *)(HKEY)>> held_;
 };
-
-// Withdraws the Rendezvous at `rendezvous`: the form a dialog's answer calls.
-void withdrawRendezvous(void *rendezvous);

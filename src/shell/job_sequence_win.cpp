@@ -55,9 +55,8 @@ LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
     HWND window = state.window;
 
     // Preparing: from here to the preview no message is dispatched.
-    const DialogSetup wait = {DialogSetup::centred, state.screenWidth,
-                              state.screenHeight,   job.texts,
-                              IDS_WAIT_TEXT,        kWaitTextLimit};
+    const DialogSetup wait = {DialogSetup::centred, state.screen, job.texts, IDS_WAIT_TEXT,
+                              kWaitTextLimit};
     HWND waitDialog = createWaitDialog(state.module, window, wait);
     markStep("wait-dialog-created");
     EnableWindow(window, FALSE);
@@ -80,13 +79,7 @@ LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
     state.pageReady = 1;
     markStep("wait-dialog-destroyed");
 
-    PrintSession session;
-    session.owner = window;
-    session.module = state.module;
-    session.screenWidth = state.screenWidth;
-    session.screenHeight = state.screenHeight;
-    session.rendezvous = &state.rendezvous;
-    session.api = state.printApi;
+    PrintSession session{state};
     runPrintJob(job, session);
     markStep("print-job-returned");
 

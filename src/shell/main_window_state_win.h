@@ -6,25 +6,18 @@
 
 #include <cstdint>
 
-#include "print/print_api_win.h"
+#include "print/print_job_win.h"
 #include "render/page_renderer.h"
-#include "rendezvous/reg_key_win.h"
 
 struct PageJob;
 
+// The window, its resource module (icon, dialogs), the screen size, the print
+// calls and the rendezvous are the JobWindow that the print job reads.
 // Geometry values are 16-bit signed, as the system reports them cut to 16
 // bits; window sizes are outer sizes, frame included.
-struct MainWindowState {
-    PageJob *job = nullptr;    // the run's job: its paper choice is set on creation
-    HMODULE module = nullptr;  // the resource module: icon, dialogs
-    HWND window = nullptr;
-    // The rendezvous of the run: published on creation, withdrawn by the print
-    // question.
-    Rendezvous rendezvous;
-    // The calls the run's print job prints through.
-    PrintApi printApi = systemPrintApi;
+struct MainWindowState : JobWindow {
+    PageJob *job = nullptr;  // the run's job: its paper choice is set on creation
 
-    int16_t screenWidth = 0, screenHeight = 0;
     int16_t windowWidth = 0, windowHeight = 0;
     int16_t initialWindowWidth = 0, initialWindowHeight = 0;
     int16_t minWindowWidth = 0, minWindowHeight = 0;
@@ -35,6 +28,9 @@ struct MainWindowState {
     // The preview's view of the window.
     PreviewWindow preview() const
     {
-        return PreviewWindow{window, screenWidth, windowWidth, windowHeight, initialWindowWidth};
+        RECT client = {0, 0, 0, 0};
+        GetClientRect(window, &client);
+        return PreviewWindow{screen.width,       windowWidth,  windowHeight,
+                             initialWindowWidth, client.right, client.bottom};
     }
 };

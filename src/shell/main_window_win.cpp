@@ -4,12 +4,12 @@
 #include "content/page_job.h"
 #include "content/resource_text.h"
 #include "print/paper_locale_win.h"
-#include "rendezvous/reg_key_win.h"
+#include "rendezvous/rendezvous_win.h"
 #include "resource_ids.h"
 #include "shell/job_sequence_win.h"
 #include "win32/owner_win.h"
 #include "shell/step_marks_win.h"
-#include "window_size/window_geometry.h"
+#include "shell/window_geometry.h"
 
 ATOM registerMainWindowClass(HINSTANCE instance, HMODULE resourceModule)
 {
@@ -28,9 +28,9 @@ ATOM registerMainWindowClass(HINSTANCE instance, HMODULE resourceModule)
 
 int32_t createMainWindow(HINSTANCE instance, int showCommand, MainWindowState &state)
 {
-    state.screenWidth = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
-    state.screenHeight = static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN));
-    const WindowGeometry geometry = computeWindowGeometry(state.screenWidth, state.screenHeight);
+    state.screen.width = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
+    state.screen.height = static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN));
+    const WindowGeometry geometry = computeWindowGeometry(state.screen.width, state.screen.height);
     state.windowWidth = state.initialWindowWidth = geometry.width;
     state.windowHeight = state.initialWindowHeight = geometry.height;
     state.minWindowWidth = geometry.minWidth;
@@ -60,8 +60,8 @@ static void keepMinimumSize(MainWindowState &state)
     RECT rect = {};
     GetWindowRect(window, &rect);
     const SizeCorrection c =
-        applyMinimumSize(rect.left, rect.top, rect.right, rect.bottom, state.screenWidth,
-                         state.screenHeight, state.minWindowWidth, state.minWindowHeight);
+        applyMinimumSize(rect.left, rect.top, rect.right, rect.bottom, state.screen.width,
+                         state.screen.height, state.minWindowWidth, state.minWindowHeight);
     state.windowWidth = c.width;
     state.windowHeight = c.height;
     if (c.move)

@@ -6,10 +6,10 @@
 #include "content/resource_text.h"
 
 // LoadStringA delivers the texts in the system's ANSI code page, whose lead
-// bytes `characters` holds.
+// bytes `characters` holds (the run's rule, which outlives the source).
 class ModuleTexts : public TextSource {
 public:
-    explicit ModuleTexts(HMODULE module, const CharacterRule &characters = CharacterRule())
+    explicit ModuleTexts(HMODULE module, const CharacterRule *characters = nullptr)
         : TextSource(characters), module_(module)
     {
     }

@@ -1,7 +1,7 @@
 #include "shell/startup_win.h"
 
 #include "content/page_job.h"
-#include "startup/command_line.h"
+#include "shell/command_line.h"
 #include "shell/main_window_win.h"
 #include "shell/module_texts_win.h"
 #include "win32/owner_win.h"
@@ -29,7 +29,7 @@ int runUtility(HINSTANCE instance, const char *commandLine, int showCommand)
         return 0;
     }
     markStep("module-loaded");
-    const ModuleTexts texts(module.get(), job.characters);
+    const ModuleTexts texts(module.get(), &job.characters);
     job.texts = &texts;
 
     MainWindowState window;

@@ -61,7 +61,7 @@ TEST(Utf8Cut, EveryLimitEndsBetweenCharacters)
     for (const std::vector<std::string> &characters : texts) {
         const std::string text = joined(characters);
         StringTable strings = {{7, text}};
-        const TableTexts source(strings, rule);
+        const TableTexts source(strings, &rule);
         for (size_t limit = 0; limit <= text.size(); ++limit) {
             SCOPED_TRACE(testing::Message() << text << " cut at " << limit);
             const std::string expected = text.substr(0, wholeCharacters(characters, limit));

@@ -71,7 +71,8 @@ TEST(ResourceText, TerminatesWhateverTheSourceReports)
 TEST(ResourceText, TextCutAtTheLimitEndsBetweenCharacters)
 {
     const StringTable strings = {{10, cp932("亜亜亜")}, {11, cp932("a亜亜")}, {12, cp932("ｱｲｳ")}};
-    const TableTexts japanese(strings, codePage932());
+    const CharacterRule japaneseRule = codePage932();
+    const TableTexts japanese(strings, &japaneseRule);
     const TableTexts western(strings);
     struct Case {
         unsigned id;

@@ -14,8 +14,6 @@
 
 namespace {
 
-void *const kWindow = reinterpret_cast<void *>(0x4242);
-
 // A page built directly: title and model texts, no row shown, no file list,
 // the network shown; a 1024-wide screen and a window at its creation size
 // 640 x 480. What the page says is the page content's matter; these tests
@@ -69,7 +67,7 @@ protected:
     }
 
     Page page{};
-    PreviewWindow preview = {kWindow, 1024, 640, 480, 640};
+    PreviewWindow preview = {1024, 640, 480, 640, 624, 441};
 };
 
 std::vector<SurfaceCall> callsOf(const RecordingSurface &s, SurfaceCall::Op op)
@@ -231,7 +229,8 @@ TEST_F(RendererTest, ScreenPageFillsTheWindowAndScalesToIt)
     RecordingSurface s = screen();
     ASSERT_FALSE(s.calls().empty());
     EXPECT_EQ(s.calls()[0].op, SurfaceCall::Fill);
-    EXPECT_EQ(s.calls()[0].object, kWindow);
+    EXPECT_EQ(s.calls()[0].x, 624);
+    EXPECT_EQ(s.calls()[0].y, 441);
     EXPECT_TRUE(callsOf(s, SurfaceCall::Caps).empty());
     EXPECT_EQ(callsOf(s, SurfaceCall::LineTo)[1].x, 1220);
     EXPECT_EQ(callsOf(s, SurfaceCall::LineTo)[1].y, 900);

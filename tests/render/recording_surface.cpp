@@ -16,10 +16,11 @@ int RecordingSurface::fontIndex(SurfaceObject object) const
     return -1;
 }
 
-void RecordingSurface::fillClientWhite(void *window)
+void RecordingSurface::fillWhite(int width, int height)
 {
     SurfaceCall call{SurfaceCall::Fill};
-    call.object = window;
+    call.x = width;
+    call.y = height;
     calls_.push_back(call);
 }
 

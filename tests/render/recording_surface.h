@@ -26,10 +26,10 @@ struct SurfaceCall {
     explicit SurfaceCall(Op o) : op(o) {}
 
     Op op;
-    int x = 0, y = 0;                // points; the value of a mode, alignment or colour in x
+    int x = 0, y = 0;                // points, a fill's size; a mode, alignment or colour in x
     std::string text;                // TextOut
     FontRequest font;                // CreateFont
-    SurfaceObject object = nullptr;  // Fill (window), CreateFont (result), Select, Delete
+    SurfaceObject object = nullptr;  // CreateFont (result), Select, Delete
 };
 
 // One text as drawn, with the state in force.
@@ -48,7 +48,7 @@ public:
     int width = 640, height = 480;  // reported as kHorzRes / kVertRes
     bool failFonts = false;         // createFont returns null
 
-    void fillClientWhite(void *window) override;
+    void fillWhite(int width, int height) override;
     int deviceCaps(int index) override;
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;

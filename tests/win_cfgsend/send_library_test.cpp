@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../win_common/beside_program_win.h"
-#include "../win_shell/wine_helpers.h"
+#include "../win_common/wine_helpers.h"
 #include "send_test_support.h"
 #include "win32/owner_win.h"
 #include "cfgpage_send.h"

@@ -88,12 +88,9 @@ protected:
 
 TEST_F(JobSequenceTest, WaitDialogIsCentredWithItsTexts)
 {
-    const struct {
-        int16_t width, height;
-    } screens[] = {{1024, 768}, {801, 601}, {200, 100}};
-    for (const auto &screen : screens) {
-        const DialogSetup setup = {DialogSetup::centred, screen.width, screen.height, &texts,
-                                   IDS_WAIT_TEXT,        144};
+    const ScreenSize screens[] = {{1024, 768}, {801, 601}, {200, 100}};
+    for (const ScreenSize &screen : screens) {
+        const DialogSetup setup = {DialogSetup::centred, screen, &texts, IDS_WAIT_TEXT, 144};
         HWND dialog = CreateDialogParamA(resourceModule, MAKEINTRESOURCEA(IDD_WAIT), owner_,
                                          waitDialogProc, reinterpret_cast<LPARAM>(&setup));
         ASSERT_NE(dialog, nullptr);

@@ -17,7 +17,7 @@
 #include "content/status_record.h"
 #include "print/print_api_win.h"
 #include "rendezvous/record_receipt_win.h"
-#include "rendezvous/reg_key_win.h"
+#include "rendezvous/rendezvous_win.h"
 #include "resource_ids.h"
 #include "shell/main_window_win.h"
 #include "shell/module_texts_win.h"

@@ -7,7 +7,7 @@
 #include "dialogs/dialogs_win.h"
 #include "print/print_job_win.h"
 #include "print_fixture.h"
-#include "rendezvous/reg_key_win.h"
+#include "rendezvous/rendezvous_win.h"
 #include "resource_ids.h"
 
 namespace {
@@ -33,7 +33,7 @@ TEST_F(ConfirmTest, EveryAnswerEndsTheRendezvous)
         ASSERT_TRUE(rendezvousKeyExists());
         answerConfirm(c.action);
         const ConfirmSetup setup = {
-            {DialogSetup::nearRightEdge, 1024, 768, &texts, IDS_CONFIRM_TEXT, 128},
+            {DialogSetup::nearRightEdge, window.screen, &texts, IDS_CONFIRM_TEXT, 128},
             withdrawRendezvous,
             &rendezvous};
         INT_PTR result = DialogBoxParamA(module, MAKEINTRESOURCEA(IDD_CONFIRM), owner,
@@ -42,7 +42,7 @@ TEST_F(ConfirmTest, EveryAnswerEndsTheRendezvous)
         EXPECT_EQ(result, c.result);
         EXPECT_FALSE(rendezvousKeyExists());
         EXPECT_TRUE(softwareKeyExists());
-        EXPECT_EQ(rendezvous.key().hkey, nullptr);
+        EXPECT_EQ(rendezvous.key().hkey(), nullptr);
     }
 }
 

@@ -176,7 +176,7 @@ static int fakeStartPage(void *context, HDC dc)
     noteFor(fakePrinter, dc == kDc, "startpage");
     const PrintSession *session = fakePrinter.session;
     const HWND printingDialog = session != nullptr ? session->printingDialog : nullptr;
-    const HWND owner = session != nullptr ? session->owner : nullptr;
+    const HWND owner = session != nullptr ? session->window.window : nullptr;
     fakePrinter.printingDialogAtPage = printingDialog;
     HWND focus = GetFocus();
     fakePrinter.focusInPrintingDialog =

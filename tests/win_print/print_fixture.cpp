@@ -5,7 +5,7 @@
 #include "../win_common/beside_program_win.h"
 #include "fake_print_api.h"
 #include "print/print_api_win.h"
-#include "rendezvous/reg_key_win.h"
+#include "rendezvous/rendezvous_win.h"
 
 namespace {
 
@@ -103,11 +103,9 @@ void PrintJobTest::SetUp()
     ASSERT_NE(owner, nullptr);
     currentOwner = owner;
     job.texts = &texts;
-    session.owner = owner;
-    session.module = module;
-    session.screenWidth = 1024;
-    session.screenHeight = 768;
-    session.rendezvous = &rendezvous;
+    window.window = owner;
+    window.module = module;
+    window.screen = {1024, 768};
     job.metricPaper = 0;
     memset(job.printerName, 0, sizeof job.printerName);
     strcpy(job.printerName, "ABCDEF");
@@ -133,7 +131,7 @@ void PrintJobTest::TearDown()
     if (owner != nullptr)
         DestroyWindow(owner);
     currentOwner = nullptr;
-    session.api = systemPrintApi;
+    window.printApi = systemPrintApi;
     if (module != nullptr)
         FreeLibrary(module);
     currentModule = nullptr;

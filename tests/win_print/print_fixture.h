@@ -12,7 +12,7 @@
 #include "content/page_job.h"
 #include "fake_print_api.h"
 #include "print/print_job_win.h"
-#include "rendezvous/reg_key_win.h"
+#include "rendezvous/rendezvous_win.h"
 #include "shell/module_texts_win.h"
 
 enum class ConfirmAction { ok, cancel, escapeKey, closeCommand };
@@ -51,7 +51,7 @@ protected:
     {
         printer = FakePrinter();
         printer.session = &session;
-        session.api = fakePrintApi(printer);
+        window.printApi = fakePrintApi(printer);
     }
 
     // The job as the utility runs it from `owner`.
@@ -61,9 +61,10 @@ protected:
     HWND owner = nullptr;
     ModuleTexts texts{nullptr};
     PageJob job;
-    // The rendezvous as the utility's job holds it, which the session's
-    // question withdraws.
-    Rendezvous rendezvous;
-    PrintSession session;
+    // The window the job runs from, as the utility's main window holds it; its
+    // rendezvous is withdrawn by the session's question.
+    JobWindow window;
+    Rendezvous &rendezvous = window.rendezvous;
+    PrintSession session{window};
     FakePrinter printer;
 };

@@ -10,7 +10,7 @@
 #include "print/print_api_win.h"
 #include "print/print_job_win.h"
 #include "print_fixture.h"
-#include "rendezvous/reg_key_win.h"
+#include "rendezvous/rendezvous_win.h"
 #include "resource_ids.h"
 
 namespace {
@@ -88,7 +88,7 @@ void lookAtPrintingDialog(const PrintSession *lookingAt)
     EXPECT_TRUE(IsWindowVisible(dialog));
     EXPECT_EQ(frame.left, (1024 - width) / 2);
     EXPECT_EQ(frame.top, (768 - height) / 2);
-    EXPECT_EQ(GetWindow(dialog, GW_OWNER), lookingAt->owner);
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), lookingAt->window.window);
     char caption[256] = "", text[256] = "";
     GetWindowTextA(dialog, caption, sizeof caption);
     GetWindowTextA(GetDlgItem(dialog, IDC_MESSAGE), text, sizeof text);
@@ -333,7 +333,7 @@ TEST_F(PrintTest, ModuleWithoutDialogsPrintsWithoutAsking)
     // The question cannot be shown at all: the job goes on, and the
     // rendezvous key stays, as nobody answered.
     useFakePrinter();
-    session.module = GetModuleHandleA(nullptr);
+    window.module = GetModuleHandleA(nullptr);
     runPrintJob();
     EXPECT_EQ(printer.calls, kFullJob);
     EXPECT_EQ(printer.printingDialogAtPage, nullptr);
@@ -344,7 +344,7 @@ TEST_F(PrintTest, MissingPrinterEndsQuietlyOnTheRealSpooler)
 {
     DebugOutputReader debugOutput;
     ASSERT_TRUE(debugOutput.ready()) << debugOutput.error();
-    session.api = systemPrintApi;
+    window.printApi = systemPrintApi;
     strcpy(job.printerName, "No printer of this name");
     runConfirmed();
     EXPECT_EQ(session.printingDialog, nullptr);

@@ -16,7 +16,7 @@
 
 #include "../render/recording_surface.h"
 #include "../win_common/beside_program_win.h"
-#include "../render/sample_page.h"
+#include "../common/sample_page.h"
 #include "content/layout_table.h"
 #include "content/page_content.h"
 #include "content/page_job.h"
@@ -61,12 +61,7 @@ Events recordedEvents(const RecordingSurface &s)
     std::map<SurfaceObject, int> fonts;
     for (const SurfaceCall &c : s.calls()) {
         switch (c.op) {
-        case SurfaceCall::Fill: {
-            RECT client = {0, 0, 0, 0};
-            GetClientRect(static_cast<HWND>(c.object), &client);
-            out.push_back(event("fill", client.right - client.left, client.bottom - client.top));
-            break;
-        }
+        case SurfaceCall::Fill: out.push_back(event("fill", c.x, c.y)); break;
         case SurfaceCall::Caps: break;
         case SurfaceCall::MoveTo: out.push_back(event("move", c.x, c.y)); break;
         case SurfaceCall::LineTo: out.push_back(event("line", c.x, c.y)); break;
@@ -306,7 +301,9 @@ TEST_F(GdiPageTest, ScreenPageFillsTheWindowFirst)
     HWND window = CreateWindowA("STATIC", "page", WS_OVERLAPPEDWINDOW, 0, 0, 700, 520, nullptr,
                                 nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
-    const PreviewWindow preview = {window, 1024, 700, 520, 640};
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(window, &client);
+    const PreviewWindow preview = {1024, 700, 520, 640, client.right, client.bottom};
 
     HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
     drawScreenPageOnDevice(dc, job.page, preview);

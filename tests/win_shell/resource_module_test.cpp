@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "content/page_job.h"
-#include "rendezvous/reg_key_win.h"
+#include "rendezvous/rendezvous_win.h"
 #include "resource_ids.h"
 #include "print/paper_locale_win.h"
 #include "shell/main_window_win.h"
 #include "shell/startup_win.h"
-#include "wine_helpers.h"
+#include "../win_common/wine_helpers.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "rendezvous/reg_key_win.h"
+#include "rendezvous/rendezvous_win.h"
 #include "resource_ids.h"
-#include "wine_helpers.h"
+#include "../win_common/wine_helpers.h"
 
 namespace {
 

@@ -71,7 +71,7 @@ std::string kindName(FormatArg::Kind kind)
 class Checker {
 public:
     Checker(const ModuleContent &module, int codePage, const CharacterRule &characters)
-        : module_(module), codePage_(codePage), characters_(characters), texts_(table_, characters)
+        : module_(module), codePage_(codePage), characters_(characters), texts_(table_, &characters)
     {
         for (int n = 0; n < kLoadedRowCount; ++n)
             rowNames_[n] = "row " + std::to_string(n);
@@ -255,9 +255,9 @@ private:
                 continue;
             char text[kRowStringLimit];
             loadResourceString(&texts_, id, text);
-            int32_t numbers[8] = {};
+            LayoutRow row = {};
             RowTokens tokens;
-            const int count = parseRowNumbers(text, numbers, &tokens);
+            const int count = decodeLayoutRow(text, row, &tokens);
             for (int i = 0; i < count; ++i) {
                 if (tokens.whole[i] && !tokens.beyond[i])
                     continue;
@@ -267,11 +267,11 @@ private:
                 if (!tokens.whole[i])
                     report("string", id, what,
                            number + ", is no plain decimal number: it reads as " +
-                               std::to_string(numbers[i]));
+                               std::to_string(tokens.value[i]));
                 else if (tokens.beyond[i])
                     report("string", id, what,
                            number + ", lies beyond the 32-bit range: it reads as " +
-                               std::to_string(numbers[i]));
+                               std::to_string(tokens.value[i]));
             }
             if (count < 8) {
                 report("string", id, what,
@@ -282,19 +282,17 @@ private:
                 report("string", id, what,
                        "holds more than 8 numbers: those after the eighth are ignored");
             }
-            const int32_t shown = count >= 1 && numbers[0] != 5 ? numbers[0] : 0;
-            if (!isRowDrawable(n) || shown == 0 || count < 2)
+            if (!isRowShown(n, row) || count < 2)
                 continue;
-            if (numbers[1] < 1 || numbers[1] > 0xFFFF)
+            if (row.labelId < 1 || row.labelId > 0xFFFF)
                 report("string", id, what,
-                       "its label id " + std::to_string(numbers[1]) + " names no string");
+                       "its label id " + std::to_string(row.labelId) + " names no string");
             else
-                labels[static_cast<unsigned>(numbers[1])].push_back(n);
-            if (count >= 5 && !standsOnPageGrid(numbers[3], numbers[4]))
+                labels[static_cast<unsigned>(row.labelId)].push_back(n);
+            if (count >= 5 && !standsOnPageGrid(row.x, row.y))
                 report("string", id, what,
-                       "stands at (" + std::to_string(numbers[3]) + ", " +
-                           std::to_string(numbers[4]) + "), off the " +
-                           std::to_string(kPageGridWidth) + " x " +
+                       "stands at (" + std::to_string(row.x) + ", " + std::to_string(row.y) +
+                           "), off the " + std::to_string(kPageGridWidth) + " x " +
                            std::to_string(kPageGridHeight) + " page grid");
         }
         for (const auto &label : labels) {
@@ -388,7 +386,7 @@ private:
 
     const ModuleContent &module_;
     const int codePage_;
-    const CharacterRule characters_;
+    const CharacterRule &characters_;
     std::string rowNames_[kLoadedRowCount];
     StringTable table_;
     std::map<unsigned, std::vector<uint32_t>> unmapped_;

@@ -110,7 +110,8 @@ void addString(std::vector<PlacedText> &texts, const ModuleContent &module, unsi
     texts.push_back({name, id, font, align, x, y, text});
 }
 
-// The row strings as the layout loader reads them: shown, label id, x, y, align.
+// The row strings as the layout loader decodes them: shown, label id, x, y,
+// align.
 void addRowLabels(std::vector<PlacedText> &texts, const ModuleContent &module)
 {
     for (int n = 0; n < kLoadedRowCount; ++n) {
@@ -122,21 +123,22 @@ void addRowLabels(std::vector<PlacedText> &texts, const ModuleContent &module)
         std::string ascii;
         for (char16_t c : row->second)
             ascii += c < 0x80 ? static_cast<char>(c) : '?';
-        int32_t numbers[8] = {};
-        if (parseRowNumbers(ascii.c_str(), numbers) < 6 || numbers[0] != 1)
+        LayoutRow decoded = {};
+        if (decodeLayoutRow(ascii.c_str(), decoded) < 6 || !isRowShown(n, decoded))
             continue;
         // A row off the page grid is the row check's finding; nothing of it
         // is measured.
-        if (!standsOnPageGrid(numbers[3], numbers[4]))
+        if (!standsOnPageGrid(decoded.x, decoded.y))
             continue;
-        const auto label = module.strings.find(static_cast<unsigned>(numbers[1]));
+        const auto label = module.strings.find(static_cast<unsigned>(decoded.labelId));
         if (label == module.strings.end())
             continue;
-        const Align align = numbers[5] == 0   ? Align::centre
-                            : numbers[5] == 2 ? Align::right
-                                              : Align::left;
+        const RowAlignment alignment = rowAlignment(decoded.align);
+        const Align align = alignment == RowAlignment::centre  ? Align::centre
+                            : alignment == RowAlignment::right ? Align::right
+                                                               : Align::left;
         texts.push_back({"label of row " + std::to_string(n), label->first, PageFontKind::body,
-                         align, numbers[3], numbers[4], label->second});
+                         align, decoded.x, decoded.y, label->second});
     }
 }
 

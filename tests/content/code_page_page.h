@@ -32,7 +32,7 @@ inline void putField(char *field, size_t size, const std::string &bytes)
 // change, then build() loads the layout and builds the content.
 class CodePagePageTest : public ::testing::Test {
 protected:
-    explicit CodePagePageTest(const CharacterRule &characters) : texts(strings, characters)
+    explicit CodePagePageTest(const CharacterRule &characters) : texts(strings, &job.characters)
     {
         strings = samplePageStrings();
         record = samplePageRecord();
@@ -42,7 +42,8 @@ protected:
     void build() { prepareSamplePage(job, texts, record); }
 
     StringTable strings;
-    const TableTexts texts;
     StatusRecord record;
     PageJob job;
+    // The texts read under the job's rule.
+    const TableTexts texts;
 };

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "print/paper_locale_win.h"
-#include "wine_helpers.h"
+#include "../win_common/wine_helpers.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "wine_helpers.h"
+#include "../win_common/wine_helpers.h"
 
 namespace {
 
@@ -24,12 +24,12 @@ TEST_F(RegKeyTest, OpenClosesTheKeyItHolds)
 {
     RegKey key;
     ASSERT_EQ(key.open(HKEY_CURRENT_USER, kTestKey), 1);
-    HKEY first = key.hkey;
+    HKEY first = key.hkey();
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(key.open(HKEY_CURRENT_USER, kOtherKey), 1);
     // The first handle is gone: either its number was given out again or it
     // no longer names a key.
-    if (key.hkey != first) {
+    if (key.hkey() != first) {
         EXPECT_EQ(RegQueryInfoKeyA(first, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                    nullptr, nullptr, nullptr, nullptr, nullptr),
                   ERROR_INVALID_HANDLE);
@@ -37,7 +37,7 @@ TEST_F(RegKeyTest, OpenClosesTheKeyItHolds)
 
     // A failed open leaves no key held, not the earlier one.
     EXPECT_EQ(key.open(HKEY_CURRENT_USER, "Software\\TQ5CfgRegKeyTest\\Missing"), 0);
-    EXPECT_EQ(key.hkey, nullptr);
+    EXPECT_EQ(key.hkey(), nullptr);
     EXPECT_EQ(key.close(), 0);
 }
 
@@ -47,7 +47,7 @@ TEST_F(RegKeyTest, CloseReportsWhetherAKeyWasHeld)
     EXPECT_EQ(key.close(), 0);
     ASSERT_EQ(key.open(HKEY_CURRENT_USER, kTestKey), 1);
     EXPECT_EQ(key.close(), 1);
-    EXPECT_EQ(key.hkey, nullptr);
+    EXPECT_EQ(key.hkey(), nullptr);
     EXPECT_EQ(key.close(), 0);
 }
 
@@ -101,33 +101,6 @@ TEST_F(RegKeyTest, CreateAndDeleteReportFailures)
     EXPECT_EQ(RegKey::deleteKey(HKEY_CURRENT_USER, kOtherKey), 1);
     EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, kOtherKey));
     EXPECT_TRUE(keyExists(HKEY_CURRENT_USER, kTestKey));
-}
-
-// The rendezvous itself, on the real key.
-TEST(RendezvousTest, PublishingReusesTheKeyAndOverwritesTheHandle)
-{
-    RegKey::deleteKey(HKEY_CURRENT_USER, kRendezvousKeyPath);
-
-    Rendezvous rendezvous;
-    rendezvous.publish(reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x1234)));
-    EXPECT_NE(rendezvous.key().hkey, nullptr);
-    DWORD value = 0;
-    ASSERT_TRUE(readDword(HKEY_CURRENT_USER, kRendezvousKeyPath, kRendezvousValueName, &value));
-    EXPECT_EQ(value, 0x1234u);
-
-    // A key left over from an earlier run is reused. A 64-bit handle keeps its
-    // low 32 bits, which are all that a window handle carries.
-    const UINT_PTR handle =
-        sizeof(UINT_PTR) == 8 ? static_cast<UINT_PTR>(~0xFFFFFFFFull) | 0x80005678u : 0x80005678u;
-    rendezvous.publish(reinterpret_cast<HWND>(handle));
-    ASSERT_TRUE(readDword(HKEY_CURRENT_USER, kRendezvousKeyPath, kRendezvousValueName, &value));
-    EXPECT_EQ(value, 0x80005678u);
-
-    // What the print question has the job do once it is answered.
-    rendezvous.withdraw();
-    EXPECT_EQ(rendezvous.key().hkey, nullptr);
-    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, kRendezvousKeyPath));
-    EXPECT_TRUE(keyExists(HKEY_CURRENT_USER, "Software"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "window_size/window_geometry.h"
+#include "shell/window_geometry.h"
 
 WindowGeometry computeWindowGeometry(int16_t screenWidth, int16_t screenHeight)
 {
