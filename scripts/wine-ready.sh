@@ -2,14 +2,16 @@
 # Makes a prefix ready for a run and checks it: the X display (the caller's
 # DISPLAY, else a headless X server of the prefix's own), the prefix itself,
 # its persistent wineserver with Wine's background services, and one program
-# start. The test command calls it before ctest, so that no test and no test
-# listing is the first Wine start of a run; the demo and the benchmark call it
+# start, which writes the prefix's settings (wine_settings in wine-lib.sh;
+# with --system-fonts, no stand-in for Arial). The test command calls it
+# before ctest, so that no test and no test listing is the first Wine start of
+# a run; the demo, the benchmark, the storm and every end-to-end case call it
 # before their first program. Says what is missing and names the log when a
 # step fails.
 #
-#   scripts/wine-ready.sh [--prefix=DIR] [--user=PID]
+#   scripts/wine-ready.sh --prefix=DIR [--user=PID] [--system-fonts]
 #
-# The prefix defaults to $WINEPREFIX, else build/wineprefix. With --user, the
+# The prefix is DIR, else $WINEPREFIX. With --user, the
 # process PID (a script that runs several programs) counts as a user of the
 # prefix until it ends or calls scripts/wine-stop.sh --user=PID; the server
 # and the headless X server are stopped by the last user's wine-stop.sh,
@@ -19,16 +21,20 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/wine-lib.sh"
 
-dir=${WINEPREFIX:-$here/../build/wineprefix}
+usage="usage: scripts/wine-ready.sh --prefix=DIR [--user=PID] [--system-fonts]"
+dir=${WINEPREFIX:-}
 user=""
+fonts=()
 while [[ $# -gt 0 ]]; do
   case $1 in
     --prefix=*) dir=${1#--prefix=} ;;
     --user=*) user=${1#--user=} ;;
-    *) echo "usage: scripts/wine-ready.sh [--prefix=DIR] [--user=PID]" >&2; exit 2 ;;
+    --system-fonts) fonts=(--system-fonts) ;;
+    *) fail --code 2 "$usage" ;;
   esac
   shift
 done
+[[ -n $dir ]] || fail --code 2 "$usage"
 [[ -x $WINE && -x $WINESERVER ]] ||
   fail_tag=wine fail --code 98 "$WINE or $WINESERVER is missing; scripts/setup.sh installs them"
 command -v setarch >/dev/null ||
@@ -43,11 +49,8 @@ fi
 started=$SECONDS
 wine_note "making the prefix ready"
 wine_ready "$user"
-# One program start through the server: the registry of the prefix is read.
-out=$(WINEDEBUG=${wine_caller_debug:-$CFGPAGE_WINE_CHANNELS} \
-      "${WINE_START[@]}" reg query 'HKCU\Software\Wine\Fonts\Replacements' /v Arial 2>>"$wine_log" </dev/null) ||
-  wine_fail 98 "a program start in $prefix failed (reg query ended with $?)"
-grep -q 'Liberation Sans' <<<"$out" ||
-  wine_fail 98 "the prefix $prefix lacks its font settings; remove it to have it made again"
+# One program start through the server, which writes the prefix's settings.
+wine_write_settings 120 "${fonts[@]}" ||
+  wine_fail 98 "a program start in $prefix failed (regedit of the prefix's settings ended with $?)"
 wine_note "ready: DISPLAY=$DISPLAY"
 echo "wine: prefix $prefix ready, wineserver running, DISPLAY=$DISPLAY ($((SECONDS - started)) s; log $wine_log)"

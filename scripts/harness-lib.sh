@@ -1,0 +1,228 @@
+# The harness of every script that drives the tree's programs under Wine and
+# prints on the checkout's own print server: the test command, the end-to-end
+# and script cases, the demo, the benchmark and the storm. It holds the tree
+# option, a case's checks, the print server and its queues (what a queue has
+# printed: note_queue and take_page), the tree's programs and prefix, and the
+# picture of the print question. Sourced, not run. The caller sets `source`
+# (the source tree), and `prefix` (the Wine prefix) and `bin` (the tree's bin
+# folder), or has use_tree_option set them.
+
+# The Wine helpers (the loader, the display and the prefix's state) and fail.
+. "$source/scripts/wine-lib.sh"
+
+# use_tree_option ARGS...: the option "--tree DIR" (or --tree=DIR) of the demo
+# and the benchmark. Sets `tree` (default build/win64), `prefix` and `bin`, and
+# leaves the other arguments in the array `args`.
+use_tree_option() {
+  tree=$source/build/win64
+  args=()
+  while [[ $# -gt 0 ]]; do
+    case $1 in
+      --tree)
+        [[ $# -ge 2 ]] || fail "--tree needs a folder"
+        tree=$2
+        shift 2
+        ;;
+      --tree=*)
+        tree=${1#--tree=}
+        shift
+        ;;
+      *)
+        args+=("$1")
+        shift
+        ;;
+    esac
+  done
+  tree=$(realpath -m "$tree")
+  prefix=$tree/wineprefix
+  bin=$tree/bin
+}
+
+# check DESCRIPTION COMMAND...: one check of a case, printed as "ok: ..." or
+# "FAILED: ..."; `failures` counts the failed ones.
+failures=0
+check() {
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok: $what"
+  else
+    echo "FAILED: $what"
+    failures=$((failures + 1))
+  fi
+}
+
+# The checks each script makes before its first step; each failure names what
+# is missing and how to get it.
+
+# The tests' own print server (scripts/print-server.sh) runs, and this script
+# and every program it starts print there: CUPS_SERVER names its socket.
+use_print_server() {
+  local exports
+  exports=$("$source/scripts/print-server.sh" start) ||
+    fail "the tests' print server did not start (see the line above)"
+  eval "$exports"
+}
+
+# The folder where the print server writes the pages of the queue $1.
+queue_pdf_dir() {
+  echo "$CFGPAGE_PRINT_SERVER/out/$1"
+}
+
+# lpstat in English, whatever locale a case runs under: its words are read.
+cups_status() {
+  LC_ALL=C lpstat "$@"
+}
+
+# The queue $1 of the print server exists, is enabled and accepts jobs.
+check_queue() {
+  local queue=$1 status
+  command -v lpstat >/dev/null || fail "CUPS is not installed; scripts/setup.sh installs it"
+  cups_status -r 2>/dev/null | grep -q "is running" ||
+    fail "the print server ${CUPS_SERVER:-} does not answer; scripts/print-server.sh start starts it"
+  status=$(cups_status -p "$queue" 2>/dev/null) ||
+    fail "the printer queue $queue is missing; scripts/print-server.sh start adds it"
+  grep -q disabled <<<"$status" &&
+    fail "the printer queue $queue is disabled; scripts/print-server.sh start enables it"
+  cups_status -a "$queue" 2>/dev/null | grep -q "not accepting" &&
+    fail "the printer queue $queue does not accept jobs; read $CFGPAGE_PRINT_SERVER/log/error_log"
+  return 0
+}
+
+# The tree's programs $@ are built.
+check_programs() {
+  local program
+  for program in "$@"; do
+    [[ -f $bin/$program ]] || fail "$bin/$program is missing; build the tree $tree first"
+  done
+}
+
+# The prefix, its wineserver and the display are ready, and the prefix has its
+# settings (wine-ready.sh makes them so, and names Wine's log when a step
+# fails); this script counts as a user of the prefix until it ends or calls
+# wine-stop.sh --user=$$. Options go to wine-ready.sh (--system-fonts).
+check_prefix() {
+  "$source/scripts/wine-ready.sh" --prefix="$prefix" --user=$$ "$@" ||
+    fail "the Wine prefix $prefix is not ready (see the line above)"
+}
+
+# /a/b.exe -> Z:\a\b.exe (Wine maps the Unix root to drive Z).
+windows_path() {
+  local path=$1
+  printf 'Z:%s\n' "${path//\//\\}"
+}
+
+# Runs a program of the tree's bin folder under Wine in the prefix.
+wine_run() {
+  local program=$1
+  shift
+  "$source/scripts/wine-run.sh" --prefix="$prefix" "$bin/$program" "$@"
+}
+
+# The X display that the prefix's windows appear on: the caller's, or the
+# headless one that wine-run.sh started.
+x_display() {
+  prefix_display "$prefix"
+}
+
+# The highest job number the queue has seen (0 when none).
+last_job_id() {
+  cups_status -W all -o "$1" 2>/dev/null |
+    awk -v q="$1" 'index($1, q "-") == 1 { n = substr($1, length(q) + 2) + 0; if (n > m) m = n }
+                   END { print m + 0 }'
+}
+
+# How many jobs the queue $1 has seen since its job number $2. Job numbers
+# run across all the server's queues, so a queue's next job need not be its
+# last one's number plus one.
+jobs_since() {
+  cups_status -W all -o "$1" 2>/dev/null |
+    awk -v q="$1" -v after="$2" 'index($1, q "-") == 1 && substr($1, length(q) + 2) + 0 > after { n++ }
+                                 END { print n + 0 }'
+}
+
+# The PDF files in a folder, one name a line.
+pdf_files() {
+  [[ -d $1 ]] || return 0
+  (cd "$1" && ls -1 -- *.pdf 2>/dev/null) || true
+}
+
+# The PDF files in folder $1 that are not in the list $2.
+new_pdf_files() {
+  comm -13 <(sort <<<"$2") <(pdf_files "$1" | sort) | sed '/^$/d'
+}
+
+# Waits up to $3 seconds for one new PDF in folder $1 (not in list $2) that is
+# complete, and prints its path. Fails when none comes or several do.
+wait_for_new_pdf() {
+  local dir=$1 before=$2 limit=$3 file="" size="" last="" i
+  for ((i = 0; i < limit * 4; i++)); do
+    mapfile -t found < <(new_pdf_files "$dir" "$before")
+    if [[ ${#found[@]} -gt 1 ]]; then
+      echo "more than one new PDF: ${found[*]}" >&2
+      return 1
+    fi
+    if [[ ${#found[@]} -eq 1 ]]; then
+      file=$dir/${found[0]}
+      size=$(stat -c %s "$file" 2>/dev/null || echo 0)
+      if [[ $size -gt 0 && $size == "$last" ]] && pdfinfo "$file" >/dev/null 2>&1; then
+        echo "$file"
+        return 0
+      fi
+      last=$size
+    fi
+    sleep 0.25
+  done
+  echo "no new PDF in $dir within $limit s" >&2
+  return 1
+}
+
+# What a queue has printed since a note of it. A note, named by the caller
+# (a case's, a run's, a chunk's), holds the queue, its last job number and
+# the PDFs its folder held:
+#   note_queue NOTE QUEUE       notes the queue's jobs and pages now
+#   take_page NOTE FILE SECONDS waits for the one page printed since, and
+#                               moves it to FILE (fails, saying why, when none
+#                               comes or several do)
+#   jobs_since_note NOTE        how many jobs the queue has seen since
+#   pages_since_note NOTE       the PDFs that came since, one name a line
+# note_queue must run in the caller's shell, not in a subshell.
+declare -A noted_queue noted_job noted_pages
+note_queue() {  # NOTE QUEUE
+  noted_queue[$1]=$2
+  noted_job[$1]=$(last_job_id "$2")
+  noted_pages[$1]=$(pdf_files "$(queue_pdf_dir "$2")")
+}
+take_page() {  # NOTE FILE SECONDS
+  local pdf
+  pdf=$(wait_for_new_pdf "$(queue_pdf_dir "${noted_queue[$1]}")" "${noted_pages[$1]}" "$3") &&
+    mv -- "$pdf" "$2"
+}
+jobs_since_note() {  # NOTE
+  jobs_since "${noted_queue[$1]}" "${noted_job[$1]}"
+}
+pages_since_note() {  # NOTE
+  new_pdf_files "$(queue_pdf_dir "${noted_queue[$1]}")" "${noted_pages[$1]}"
+}
+
+# Runs a sending command in the background; once the utility's confirm
+# dialog is up, takes a picture of the screen into $1, then answers with $2
+# (yes or no; "person" leaves the answer to the person at the screen), and
+# returns the command's exit code.
+preview_and_answer() {
+  local shot=$1 answer=$2 pid rc=0
+  shift 2
+  "$@" &
+  pid=$!
+  if wine_run e2e_probe.exe wait-confirm 120; then
+    sleep 1  # the preview repaints behind the dialog
+    import -window root -display "$(x_display)" "$shot" || echo "no picture of the screen" >&2
+    if [[ $answer != person ]]; then
+      wine_run e2e_probe.exe press "$answer" || true
+    fi
+  else
+    echo "the confirm dialog did not appear" >&2
+  fi
+  wait "$pid" || rc=$?
+  return "$rc"
+}
