@@ -1,10 +1,12 @@
 # Version resources for the programs and resource modules of a Windows tree.
 #
 #   cfgpage_add_version_resource(<target> DESCRIPTION "<file description>"
-#                                [MANIFEST [GDI_SCALING]])
+#                                [MANIFEST [GDI_SCALING]] [RC_FILE <variable>])
 #
 # Generates a version resource for <target> and adds it to the target's
-# sources: product name "Configuration Page", the given file description, file
+# sources (with RC_FILE: sets <variable> to the generated resource script
+# instead, for a target whose file another recipe builds, as a resource
+# module's): product name "Configuration Page", the given file description, file
 # and product version from the top-level project's VERSION (the one place the
 # version is set), the file's own name as its original file name, and the
 # company and copyright from the cache variables CFGPAGE_COMPANY and
@@ -31,7 +33,7 @@ set(CFGPAGE_COPYRIGHT "Copyright (C) 2026 The Configuration Page developers"
     CACHE STRING "Copyright notice in the version resource of every program and module")
 
 function(cfgpage_add_version_resource target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "MANIFEST;GDI_SCALING" "DESCRIPTION" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "MANIFEST;GDI_SCALING" "DESCRIPTION;RC_FILE" "")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "cfgpage_add_version_resource: unexpected arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -91,6 +93,10 @@ function(cfgpage_add_version_resource target)
   # file name of the target.
   configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/version_resource.rc.in ${base}.rc.in @ONLY)
   file(GENERATE OUTPUT ${base}.rc INPUT ${base}.rc.in)
+  if(arg_RC_FILE)
+    set(${arg_RC_FILE} ${base}.rc PARENT_SCOPE)
+    return()
+  endif()
   target_sources(${target} PRIVATE ${base}.rc)
   if(arg_MANIFEST)
     set_source_files_properties(${base}.rc PROPERTIES OBJECT_DEPENDS ${base}.manifest)
