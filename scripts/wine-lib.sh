@@ -272,13 +272,17 @@ wine_write_settings() {
   return "$rc"
 }
 
+# The options of wine_settings that the caller asks for (wine-ready.sh
+# --system-fonts), from the prefix's making on.
+wine_settings_options=()
+
 # Makes the prefix once, with its settings (wine_settings).
 wine_prefix_ready() {
   [[ -f $prefix/system.reg ]] && return 0
   wine_note "creating the prefix $prefix"
   wine_logged 300 "${WINE_START[@]}" wineboot -i || true
   wine_logged 120 "$WINESERVER" -w || true
-  wine_write_settings 120 || true
+  wine_write_settings 120 "${wine_settings_options[@]}" || true
   wine_logged 120 "$WINESERVER" -w || true
   [[ -f $prefix/system.reg ]] || wine_fail 98 "the Wine prefix $prefix could not be created"
 }

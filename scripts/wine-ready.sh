@@ -24,12 +24,11 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 usage="usage: scripts/wine-ready.sh --prefix=DIR [--user=PID] [--system-fonts]"
 dir=${WINEPREFIX:-}
 user=""
-fonts=()
 while [[ $# -gt 0 ]]; do
   case $1 in
     --prefix=*) dir=${1#--prefix=} ;;
     --user=*) user=${1#--user=} ;;
-    --system-fonts) fonts=(--system-fonts) ;;
+    --system-fonts) wine_settings_options=(--system-fonts) ;;
     *) fail --code 2 "$usage" ;;
   esac
   shift
@@ -50,7 +49,7 @@ started=$SECONDS
 wine_note "making the prefix ready"
 wine_ready "$user"
 # One program start through the server, which writes the prefix's settings.
-wine_write_settings 120 "${fonts[@]}" ||
+wine_write_settings 120 "${wine_settings_options[@]}" ||
   wine_fail 98 "a program start in $prefix failed (regedit of the prefix's settings ended with $?)"
 wine_note "ready: DISPLAY=$DISPLAY"
 echo "wine: prefix $prefix ready, wineserver running, DISPLAY=$DISPLAY ($((SECONDS - started)) s; log $wine_log)"
