@@ -18,10 +18,10 @@ foreach(target cfgpage cfgpage-en cfgpage-de cfgpage-ja cfgsend cfgrecord cfgmod
   if(NOT TARGET ${target})
     continue()
   endif()
-  get_target_property(imported ${target} IMPORTED)
-  if(imported)
+  get_target_property(module ${target} RESOURCE_MODULE_FILE)
+  if(module)
     # A resource module, built by its own recipe (resources/CMakeLists.txt).
-    install(FILES $<TARGET_FILE:${target}> DESTINATION .)
+    install(FILES ${module} DESTINATION .)
   else()
     install(TARGETS ${target}
             RUNTIME DESTINATION .
