@@ -33,8 +33,9 @@ WINE_START=(setarch -R "$WINE")
 . "$(dirname "${BASH_SOURCE[0]}")/script-lib.sh"
 
 # The one way to start a Windows program is scripts/wine-run.sh, which makes
-# the prefix ready, logs Wine's messages and ends the program's users' turn.
-# Inside this library and those scripts the loader starts as WINE_START; a
+# the prefix ready, counts the program as a user of it and logs Wine's
+# messages. Inside this library and those scripts the loader starts as
+# WINE_START; a
 # script that starts many programs in a row in a prefix it has made ready
 # (scripts/wine-ready.sh --user=PID) may skip wine-run.sh's checks, which cost
 # more than half a second a start, with wine_start_ready.
