@@ -35,10 +35,9 @@ WINE_START=(setarch -R "$WINE")
 # The one way to start a Windows program is scripts/wine-run.sh, which makes
 # the prefix ready, counts the program as a user of it and logs Wine's
 # messages. Inside this library and those scripts the loader starts as
-# WINE_START; a
-# script that starts many programs in a row in a prefix it has made ready
-# (scripts/wine-ready.sh --user=PID) may skip wine-run.sh's checks, which cost
-# more than half a second a start, with wine_start_ready.
+# WINE_START; a script that starts many programs in a row in a prefix it has
+# made ready (scripts/wine-ready.sh --user=PID) may skip wine-run.sh's checks,
+# which cost more than half a second a start, with wine_start_ready.
 
 # wine_start_ready [--limit SECONDS] PREFIX DISPLAY PROGRAM [ARGS...]: starts
 # PROGRAM in PREFIX, made ready before, on DISPLAY, with the caller's WINEDEBUG
