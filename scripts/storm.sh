@@ -80,9 +80,7 @@ echo "storm: $runs runs from run $first, seed $seed; work folder $work"
 # The English module's source with the shared row strings in place, the
 # ground for every mutated module.
 template=$work/modules/template.rc
-sed -e "/#include \"layout_rows.rc2\"/{r $source/resources/layout_rows.rc2" -e 'd}' \
-    -e "s|\"app.ico\"|\"$source/resources/app.ico\"|" \
-    "$source/resources/en/cfgpage-en.rc" > "$template"
+"$source/scripts/storm/module-template.sh" >"$template"
 
 # The example records, encoded once by cfgrecord into their 824 bytes.
 bases=()

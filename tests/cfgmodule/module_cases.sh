@@ -121,9 +121,7 @@ done
 
 # --- The storm's mutations, one at a time ---------------------------------
 template=$work/template.rc
-sed -e "/#include \"layout_rows.rc2\"/{r $source/resources/layout_rows.rc2" -e 'd}' \
-    -e "s|\"app.ico\"|\"$source/resources/app.ico\"|" \
-    "$source/resources/en/cfgpage-en.rc" > "$template"
+"$source/scripts/storm/module-template.sh" >"$template"
 
 declare -a classes targets withs expects
 while IFS=$'\t' read -r class target with expected; do
