@@ -15,7 +15,14 @@ endif()
 # Programs and modules, each when its target exists; import libraries stay out.
 foreach(target cfgpage cfgpage-en cfgpage-de cfgpage-ja cfgsend cfgrecord cfgmodule cfgpagesend
                cfgsample)
-  if(TARGET ${target})
+  if(NOT TARGET ${target})
+    continue()
+  endif()
+  get_target_property(module ${target} RESOURCE_MODULE_FILE)
+  if(module)
+    # A resource module, built by its own recipe (resources/CMakeLists.txt).
+    install(FILES ${module} DESTINATION .)
+  else()
     install(TARGETS ${target}
             RUNTIME DESTINATION .
             LIBRARY DESTINATION .

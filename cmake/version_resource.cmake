@@ -2,9 +2,13 @@
 #
 #   cfgpage_add_version_resource(<target> DESCRIPTION "<file description>"
 #                                [MANIFEST [GDI_SCALING]])
+#   cfgpage_add_version_resource(<target> DESCRIPTION "<file description>"
+#                                MODULE <file name> RC_FILE <variable>)
 #
 # Generates a version resource for <target> and adds it to the target's
-# sources: product name "Configuration Page", the given file description, file
+# sources; with MODULE, for the resource module <file name> that <target>
+# builds by a recipe of its own (resources/build-module.sh), it sets
+# <variable> to the generated resource script instead. The resource holds: product name "Configuration Page", the given file description, file
 # and product version from the top-level project's VERSION (the one place the
 # version is set), the file's own name as its original file name, and the
 # company and copyright from the cache variables CFGPAGE_COMPANY and
@@ -31,7 +35,7 @@ set(CFGPAGE_COPYRIGHT "Copyright (C) 2026 The Configuration Page developers"
     CACHE STRING "Copyright notice in the version resource of every program and module")
 
 function(cfgpage_add_version_resource target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "MANIFEST;GDI_SCALING" "DESCRIPTION" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "MANIFEST;GDI_SCALING" "DESCRIPTION;MODULE;RC_FILE" "")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "cfgpage_add_version_resource: unexpected arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -40,7 +44,14 @@ function(cfgpage_add_version_resource target)
   endif()
 
   get_target_property(type ${target} TYPE)
-  if(type STREQUAL "EXECUTABLE")
+  set(CFGPAGE_VR_FILE_NAME "$<TARGET_FILE_NAME:${target}>")
+  if(arg_MODULE)
+    if(NOT arg_RC_FILE OR arg_MANIFEST)
+      message(FATAL_ERROR "cfgpage_add_version_resource(${target}): MODULE takes RC_FILE and no MANIFEST")
+    endif()
+    set(CFGPAGE_VR_FILETYPE VFT_DLL)
+    set(CFGPAGE_VR_FILE_NAME "${arg_MODULE}")
+  elseif(type STREQUAL "EXECUTABLE")
     set(CFGPAGE_VR_FILETYPE VFT_APP)
   elseif(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
     set(CFGPAGE_VR_FILETYPE VFT_DLL)
@@ -91,6 +102,10 @@ function(cfgpage_add_version_resource target)
   # file name of the target.
   configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/version_resource.rc.in ${base}.rc.in @ONLY)
   file(GENERATE OUTPUT ${base}.rc INPUT ${base}.rc.in)
+  if(arg_MODULE)
+    set(${arg_RC_FILE} ${base}.rc PARENT_SCOPE)
+    return()
+  endif()
   target_sources(${target} PRIVATE ${base}.rc)
   if(arg_MANIFEST)
     set_source_files_properties(${base}.rc PROPERTIES OBJECT_DEPENDS ${base}.manifest)

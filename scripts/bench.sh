@@ -6,7 +6,7 @@
 # record sent -> send returned (answered no), and the peak working set.
 # Prints the medians, the ratios and the machine.
 # Without a DISPLAY it runs on a headless X server with Wine managing its own
-# windows (see prepare_wine in e2e-lib.sh).
+# windows (see wine_settings in wine-lib.sh).
 #
 # The utility comes from a tree of its own, built with its step timestamps
 # (preset win64-bench), whose medians the driver prints after the figures.
@@ -16,11 +16,11 @@ set -euo pipefail
 source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$source"
 
-. "$source/scripts/e2e-lib.sh"
+. "$source/scripts/harness-lib.sh"
 # The benchmark's own tree unless --tree names another.
 use_tree_option --tree "$source/build/win64-bench" "$@"
 [[ ${#args[@]} -le 1 && ${args[0]:-9} =~ ^[1-9][0-9]*$ ]] ||
-  { echo "usage: scripts/bench.sh [--tree DIR] [RUNS]" >&2; exit 2; }
+  fail --code 2 "usage: scripts/bench.sh [--tree DIR] [RUNS]"
 runs=${args[0]:-9}
 
 # What the runs need, checked before anything is built: the display, the
@@ -37,10 +37,9 @@ check_programs cfgpage.exe cfgpage-en.dll bench_driver.exe bench_floor.exe bench
 stop_wine() { scripts/wine-stop.sh --user=$$ "$prefix"; }
 trap stop_wine EXIT
 check_prefix
-prepare_wine
 
 echo "machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)"
-echo "wine:    $(/usr/lib/wine/wine64 --version 2>/dev/null || echo unknown)"
+echo "wine:    $(wine_version || echo unknown)"
 echo
 wine_run bench_driver.exe "$runs" "$(windows_path "$bin/cfgpage.exe")" \
   "PDF;$(windows_path "$bin/cfgpage-en.dll");0" "$(windows_path "$source/examples/full.json")" \

@@ -5,8 +5,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-command -v clang-format >/dev/null ||
-  { echo "check-format: clang-format is missing; scripts/setup.sh installs it" >&2; exit 2; }
+. scripts/script-lib.sh
+fail_tag=check-format
+command -v clang-format >/dev/null || fail --code 2 "clang-format is missing; scripts/setup.sh installs it"
 
 mapfile -t files < <(git ls-files '*.cpp' '*.h')
 if [[ ${1:-} == --fix ]]; then

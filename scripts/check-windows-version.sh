@@ -20,13 +20,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+. scripts/script-lib.sh
+fail_tag=check-windows-version
 
 major=$(sed -n 's/^ *set(CFGPAGE_WINDOWS_VERSION_MAJOR \([0-9][0-9]*\))/\1/p' CMakeLists.txt)
 minor=$(sed -n 's/^ *set(CFGPAGE_WINDOWS_VERSION_MINOR \([0-9][0-9]*\))/\1/p' CMakeLists.txt)
-if [[ -z $major || -z $minor ]]; then
-  echo "check-windows-version: CFGPAGE_WINDOWS_VERSION_MAJOR/MINOR not found in CMakeLists.txt" >&2
-  exit 1
-fi
+[[ -n $major && -n $minor ]] || fail "CFGPAGE_WINDOWS_VERSION_MAJOR/MINOR not found in CMakeLists.txt"
 want=$major.$minor
 # The programs that the release package ships.
 shipped=(cfgpage.exe cfgsend.exe cfgrecord.exe cfgmodule.exe cfgsample.exe)

@@ -20,10 +20,10 @@ set -euo pipefail
 source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$source"
 
-. "$source/scripts/e2e-lib.sh"
+. "$source/scripts/harness-lib.sh"
 usage="usage: scripts/demo.sh [--tree DIR | --guest32]"
 if [[ ${1:-} == --guest32 ]]; then
-  [[ $# -eq 1 ]] || { echo "$usage" >&2; exit 2; }
+  [[ $# -eq 1 ]] || fail --code 2 "$usage"
   echo "== installing what is missing"
   scripts/setup.sh
   echo "== building the i686 Windows tree in build/win32"
@@ -35,7 +35,7 @@ if [[ ${1:-} == --guest32 ]]; then
   exec scripts/guest32-run.sh --limit 900 scripts/guest32/demo-job.sh
 fi
 use_tree_option "$@"
-[[ ${#args[@]} -eq 0 ]] || { echo "$usage" >&2; exit 2; }
+[[ ${#args[@]} -eq 0 ]] || fail --code 2 "$usage"
 out=$source/out
 queue=PDF
 
@@ -57,20 +57,17 @@ fi
 check_programs cfgpage.exe cfgpage-en.dll cfgsend.exe e2e_probe.exe
 use_print_server
 check_queue "$queue"
-pdf_dir=$(queue_pdf_dir "$queue")
 
 stop_wine() { scripts/wine-stop.sh --user=$$ "$prefix"; }
 trap stop_wine EXIT
 
 echo "== making Wine ready"
-scripts/wine-ready.sh --prefix="$prefix" --user=$$ || fail "the Wine prefix $prefix is not ready (see the line above)"
-prepare_wine
+check_prefix
 
 echo "== sending the example record (examples/full.json)"
 mkdir -p "$out"
 rm -f "$out/configuration-page.pdf" "$out/configuration-page.png" "$out/preview.png"
-before=$(pdf_files "$pdf_dir")
-before_job=$(last_job_id "$queue")
+note_queue demo "$queue"
 if [[ $answer == person ]]; then
   echo "   answer the print question on your display ($DISPLAY)"
 fi
@@ -79,19 +76,15 @@ preview_and_answer "$out/preview.png" "$answer" \
   wine_run cfgsend.exe --timeout 120 \
     "$queue;$(windows_path "$bin/cfgpage-en.dll");0" "$(windows_path "$source/examples/full.json")" ||
   rc=$?
-if [[ $rc -ne 0 ]]; then
-  echo "demo: cfgsend ended with exit code $rc" >&2
-  exit 1
-fi
+[[ $rc -eq 0 ]] || fail "cfgsend ended with exit code $rc"
 
 # A page that was printed is a job of the queue by the time cfgsend returns.
 printed=no
 for _ in $(seq 1 20); do
-  [[ $(last_job_id "$queue") -gt $before_job ]] && { printed=yes; break; }
+  [[ $(jobs_since_note demo) -gt 0 ]] && { printed=yes; break; }
   sleep 0.25
 done
-if [[ $printed == yes ]] && pdf=$(wait_for_new_pdf "$pdf_dir" "$before" 90); then
-  mv "$pdf" "$out/configuration-page.pdf"
+if [[ $printed == yes ]] && take_page demo "$out/configuration-page.pdf" 90; then
   pdftoppm -r 100 -png -singlefile "$out/configuration-page.pdf" "$out/configuration-page"
   echo "== done"
   echo "printed page: $out/configuration-page.pdf"

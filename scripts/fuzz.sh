@@ -23,6 +23,7 @@
 # in <tree>/crashes/ and the script fails.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$root/scripts/script-lib.sh"
 seconds=${1:-30}
 shift || true
 targets=("$@")
@@ -43,7 +44,7 @@ for target in "${targets[@]}"; do
     content) ;;
     tools) extra=(-dict="$root/fuzz/tools.dict") ;;
     module) max_len=16384 ;;  # a module of the project's size, whole
-    *) echo "fuzz.sh: unknown target $target (content, tools or module)" >&2; exit 2 ;;
+    *) fail --code 2 "unknown target $target (content, tools or module)" ;;
   esac
   cmake --build "$build" -j2 --target "${target}_fuzzer"
   mkdir -p "$corpus"

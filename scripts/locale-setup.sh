@@ -5,6 +5,8 @@
 # takes UTF-8, 65001). Safe to run again: it does nothing for a locale that
 # exists.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/script-lib.sh"
+fail_tag=setup
 
 sudo=""
 [[ $(id -u) -eq 0 ]] || sudo="sudo"
@@ -14,5 +16,5 @@ for locale in ja_JP hi_IN; do
   fi
   echo "setup: generating the locale $locale.UTF-8"
   $sudo localedef -i "$locale" -f UTF-8 "$locale.UTF-8" ||
-    { echo "setup: localedef could not generate $locale.UTF-8 (is the locales package installed?)" >&2; exit 1; }
+    fail "localedef could not generate $locale.UTF-8 (is the locales package installed?)"
 done

@@ -55,7 +55,7 @@ prefix=$tree/storm/wineprefix
 run_limit=120      # seconds for one whole run before it counts as a hang
 send_timeout=30    # cfgsend's own limits
 
-. "$source/scripts/e2e-lib.sh"
+. "$source/scripts/harness-lib.sh"
 fail_tag=storm
 [[ $runs =~ ^[0-9]+$ && $seed =~ ^[0-9]+$ && $first =~ ^[0-9]+$ ]] ||
   fail --code 2 "usage: scripts/storm.sh [N] [SEED] (whole numbers)"
@@ -80,9 +80,7 @@ echo "storm: $runs runs from run $first, seed $seed; work folder $work"
 # The English module's source with the shared row strings in place, the
 # ground for every mutated module.
 template=$work/modules/template.rc
-sed -e "/#include \"layout_rows.rc2\"/{r $source/resources/layout_rows.rc2" -e 'd}' \
-    -e "s|\"app.ico\"|\"$source/resources/app.ico\"|" \
-    "$source/resources/en/cfgpage-en.rc" > "$template"
+"$source/scripts/storm/module-template.sh" >"$template"
 
 # The example records, encoded once by cfgrecord into their 824 bytes.
 bases=()
@@ -138,10 +136,9 @@ mutate_module() {  # RUN RC
     "$template"
 }
 
-# Builds module $2.dll from source $2.rc, as the tree builds its modules.
+# Builds module $2 from source $1 by the tree's recipe for its modules.
 build_module() {  # RC DLL
-  x86_64-w64-mingw32-windres -I "$source/resources" -i "$1" -o "${1%.rc}.o" &&
-    x86_64-w64-mingw32-gcc -shared -nostdlib -Wl,-e,0 -o "$2" "${1%.rc}.o"
+  "$source/resources/build-module.sh" "$2" "$1"
 }
 
 # Draws runs $1 to $2 (inclusive) and builds their modules, outside the lock;
@@ -182,29 +179,27 @@ keep_failure() {  # RUN WHAT
 
 stop_storm_wine() { "$source/scripts/wine-stop.sh" --user=$$ "$prefix"; }
 
-# Within a chunk, programs start through the Wine loader directly: the
+# Within a chunk, programs start with wine_start_ready (wine-lib.sh): the
 # runner's checks for the display, prefix and server cost more than half a
 # second a start, and the chunk has made sure of all three.
 warm_up_wine() {
   "$source/scripts/wine-ready.sh" --prefix="$prefix" --user=$$ >/dev/null ||
     fail --code 2 "the Wine prefix $prefix could not be made ready (see the message above)"
-  "$source/scripts/wine-run.sh" --prefix="$prefix" reg add 'HKCU\Software\Wine\WineDbg' \
-    /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1 || true
   storm_display=$(x_display)
 }
 # Wine's errors are kept (with the run's output, in the work folder, and with
 # a failing run's inputs): a start that fails prints only them, such as
 # "failed to map the shared user data" (see WINE_START in wine-lib.sh).
-storm_wine_debug=-all,err+all
-wine_direct() {
-  env WINEPREFIX="$prefix" DISPLAY="$storm_display" WINEDEBUG=$storm_wine_debug \
-    WINEDLLOVERRIDES=mscoree,mshtml= "${WINE_START[@]}" "$@"
+storm_wine() {  # [--limit SECONDS] PROGRAM [ARGS...]
+  local ended_after=()
+  [[ $1 != --limit ]] || { ended_after=(--limit "$2"); shift 2; }
+  WINEDEBUG=-all,err+all wine_start_ready "${ended_after[@]}" "$prefix" "$storm_display" "$@"
 }
 
 # Runs one planned run; appends its outcome to the log.
 do_run() {  # plan fields
   local i=$1 record_kind=$2 module_kind=$3 answer=$4 variant=$5 module=$6 mutations=$7
-  local command_line expect_rc=0 confirm=1 must_print=0 rc=0 key=0 pages=- before started ended
+  local command_line expect_rc=0 confirm=1 must_print=0 rc=0 key=0 pages=- started ended
   local record=$work/records/run-$i.bin
   make_record "$i" "$record" "$record_kind" "${bases[$(( (seed + i) % ${#bases[@]} ))]}"
   command_line="$queue;$(windows_path "$module")${variant:+;$variant}"
@@ -212,26 +207,23 @@ do_run() {  # plan fields
   [[ $record_kind == random ]] && ! is_record "$record" && expect_rc=4
   [[ $mutations == *confirm-dialog-missing* ]] && confirm=0
   if [[ $expect_rc == 0 && ($answer == yes || $confirm == 0) ]]; then must_print=1; fi
-  before=$(pdf_files "$pdf_dir")
+  note_queue run "$queue"
   started=$(date +%s.%N)
-  timeout -k 5 "$run_limit" env WINEPREFIX="$prefix" DISPLAY="$storm_display" WINEDEBUG=$storm_wine_debug \
-    WINEDLLOVERRIDES=mscoree,mshtml= "${WINE_START[@]}" "$bin/cfgsend.exe" \
+  storm_wine --limit "$run_limit" "$bin/cfgsend.exe" \
     --answer "$answer" --timeout "$send_timeout" "$command_line" "$(windows_path "$record")" \
     </dev/null >"$work/last.out" 2>&1 || rc=$?
   ended=$(date +%s.%N)
   if [[ $rc == 124 || $rc == 137 ]]; then
     # cfgsend itself did not come back: end whatever the prefix still runs.
-    WINEPREFIX=$prefix "$WINESERVER" -k >/dev/null 2>&1 || true
+    wine_server_stop "$prefix" || true
     warm_up_wine
   fi
   # Deleting the key tells whether it was left.
-  if wine_direct reg delete 'HKCU\Software\TQ5Cfg' /f </dev/null >/dev/null 2>&1; then
+  if storm_wine reg delete 'HKCU\Software\TQ5Cfg' /f </dev/null >/dev/null 2>&1; then
     key=1
   fi
   if [[ $must_print == 1 ]]; then
-    local pdf
-    if pdf=$(wait_for_new_pdf "$pdf_dir" "$before" 60 2>>"$work/last.out"); then
-      mv "$pdf" "$work/pdf/run-$i.pdf"
+    if take_page run "$work/pdf/run-$i.pdf" 60 2>>"$work/last.out"; then
       pages=$(pdfinfo "$work/pdf/run-$i.pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
       pages=${pages:-unreadable}
     else
@@ -258,10 +250,10 @@ do_run() {  # plan fields
 }
 
 # PDFs that no run claimed, after the last job had time to land.
-stray_pdfs() {  # BEFORE
+stray_pdfs() {
   sleep 5
   local stray
-  stray=$(new_pdf_files "$pdf_dir" "$1")
+  stray=$(pages_since_note chunk)
   if [[ -n $stray ]]; then
     while read -r name; do
       mv "$pdf_dir/$name" "$work/pdf/stray-$name"
@@ -271,19 +263,16 @@ stray_pdfs() {  # BEFORE
 }
 
 run_chunk() {  # FIRST LAST
-  local before jobs_before
   echo "== runs $1 to $2 under Wine ($(date -u +%H:%M:%S))"
   check_queue "$queue"
-  prepare_wine
   warm_up_wine
-  before=$(pdf_files "$pdf_dir")
-  jobs_before=$(last_job_id "$queue")
+  note_queue chunk "$queue"
   [[ ${#bases[@]} -gt 0 ]] || encode_examples
   while IFS='|' read -r i record_kind module_kind answer variant module mutations; do
     do_run "$i" "$record_kind" "$module_kind" "$answer" "$variant" "$module" "$mutations"
   done < "$work/plan-$1.txt"
-  stray_pdfs "$before" | tee -a "$work/stray.txt"
-  jobs_since "$queue" "$jobs_before" >> "$work/jobs.txt"
+  stray_pdfs | tee -a "$work/stray.txt"
+  jobs_since_note chunk >> "$work/jobs.txt"
 }
 
 # Sums up the runs so far; fails when any was not as expected.
@@ -330,7 +319,6 @@ done
 summarise | tee "$work/summary.txt"
 status=${PIPESTATUS[0]}
 if [[ $status != 0 ]]; then
-  echo "storm: FAILED; each failing run is kept in $work/failures (what.txt says what went wrong), the runs in $log"
-  exit 1
+  fail "FAILED; each failing run is kept in $work/failures (what.txt says what went wrong), the runs in $log"
 fi
 echo "storm: all $runs runs as expected (runs listed in $log)"

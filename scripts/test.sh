@@ -26,7 +26,7 @@ source=$root
 prefix=$root/build/win64/wineprefix
 bin=$root/build/win64/bin
 tree=$root/build/win64
-. scripts/e2e-lib.sh
+. scripts/harness-lib.sh
 
 jobs=$(nproc)
 queue=PDF

@@ -32,6 +32,38 @@ WINE_START=(setarch -R "$WINE")
 
 . "$(dirname "${BASH_SOURCE[0]}")/script-lib.sh"
 
+# The one way to start a Windows program is scripts/wine-run.sh, which makes
+# the prefix ready, counts the program as a user of it and logs Wine's
+# messages. Inside this library and those scripts the loader starts as
+# WINE_START; a script that starts many programs in a row in a prefix it has
+# made ready (scripts/wine-ready.sh --user=PID) may skip wine-run.sh's checks,
+# which cost more than half a second a start, with wine_start_ready.
+
+# wine_start_ready [--limit SECONDS] PREFIX DISPLAY PROGRAM [ARGS...]: starts
+# PROGRAM in PREFIX, made ready before, on DISPLAY, with the caller's WINEDEBUG
+# (Wine's messages on the caller's standard error); with --limit, ended after
+# SECONDS (exit code 124, or 137 when it had to be killed).
+wine_start_ready() {
+  local ended_after=()
+  if [[ $1 == --limit ]]; then
+    ended_after=(timeout -k 5 "$2")
+    shift 2
+  fi
+  "${ended_after[@]}" env WINEPREFIX="$1" DISPLAY="$2" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}" \
+    "${WINE_START[@]}" "${@:3}"
+}
+
+# wine_server_stop PREFIX: ends the prefix's wineserver and every program of
+# it at once (a run that hangs).
+wine_server_stop() {
+  WINEPREFIX=$1 "$WINESERVER" -k >/dev/null 2>&1
+}
+
+# Wine's version, as its loader says it.
+wine_version() {
+  "$WINE" --version 2>/dev/null
+}
+
 # Errors of every channel and the DLLs each process loads (its program file
 # first), each line with the time and the Windows process and thread: enough to
 # see how far a start got and what stopped it, a few dozen lines a start.
@@ -189,6 +221,7 @@ wine_start_display() {
 }
 
 # Sets DISPLAY: the caller's, when it answers, else the prefix's own.
+wine_display_own=no
 wine_display_ready() {
   if [[ -n ${DISPLAY:-} ]]; then
     display_answers "$DISPLAY" ||
@@ -200,34 +233,67 @@ wine_display_ready() {
     wine_start_display
     n=$(wine_own_display) || wine_fail 97 "the headless X server of $prefix does not answer"
   fi
+  wine_display_own=yes
   export DISPLAY=:$n
 }
 
-# Makes the prefix once; "Arial" is mapped to Liberation Sans (Arial's metrics),
-# and a program that faults ends with Wine's report on standard error instead
-# of a dialog that waits for a person.
+# The prefix's settings, written in this one place, as a registry file for
+# regedit (REGEDIT4) on standard output:
+# - "Arial" drawn with Liberation Sans (Arial's metrics); with --system-fonts
+#   no such stand-in (the key is deleted), so that Wine picks a font of the
+#   character set asked for, as Windows does (the Japanese case);
+# - a program that faults ends with Wine's report on standard error instead of
+#   a dialog that waits for a person;
+# - on the prefix's own headless display (no window manager) Wine manages and
+#   frames the windows itself, so that a hidden or destroyed window does not
+#   wait for a window manager and pictures show the captions; on a display of
+#   the caller's, the window manager's settings stand.
+# The user's locale is the caller's LC_ALL, under which the prefix's server and
+# services start (see wine_server_ready); the user's country is a case's own.
+wine_settings() {  # [--system-fonts]
+  echo REGEDIT4
+  echo
+  if [[ ${1:-} == --system-fonts ]]; then
+    echo '[-HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]'
+  else
+    echo '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]'
+    echo '"Arial"="Liberation Sans"'
+    echo '"Arial Bold"="Liberation Sans Bold"'
+  fi
+  echo
+  echo '[HKEY_CURRENT_USER\Software\Wine\WineDbg]'
+  echo '"ShowCrashDialog"=dword:00000000'
+  if [[ $wine_display_own == yes ]]; then
+    echo
+    echo '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]'
+    echo '"Managed"="N"'
+    echo '"Decorated"="N"'
+  fi
+}
+
+# wine_write_settings SECONDS [--system-fonts]: writes the prefix's settings
+# with one regedit start, its output in the log.
+wine_write_settings() {
+  local limit=$1 tmp rc=0
+  shift
+  tmp=$(mktemp --suffix=.reg)
+  wine_settings "$@" >"$tmp"
+  wine_logged "$limit" "${WINE_START[@]}" regedit /S "Z:${tmp//\//\\}" || rc=$?
+  rm -f "$tmp"
+  return "$rc"
+}
+
+# The options of wine_settings that the caller asks for (wine-ready.sh
+# --system-fonts), from the prefix's making on.
+wine_settings_options=()
+
+# Makes the prefix once, with its settings (wine_settings).
 wine_prefix_ready() {
   [[ -f $prefix/system.reg ]] && return 0
   wine_note "creating the prefix $prefix"
   wine_logged 300 "${WINE_START[@]}" wineboot -i || true
   wine_logged 120 "$WINESERVER" -w || true
-  local tmp
-  tmp=$(mktemp --suffix=.reg)
-  cat >"$tmp" <<'REG'
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
-"Arial"="Liberation Sans"
-"Arial Bold"="Liberation Sans Bold"
-
-[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
-"Managed"="N"
-
-[HKEY_CURRENT_USER\Software\Wine\WineDbg]
-"ShowCrashDialog"=dword:00000000
-REG
-  wine_logged 120 "${WINE_START[@]}" regedit /S "Z:${tmp//\//\\}" || true
-  rm -f "$tmp"
+  wine_write_settings 120 "${wine_settings_options[@]}" || true
   wine_logged 120 "$WINESERVER" -w || true
   [[ -f $prefix/system.reg ]] || wine_fail 98 "the Wine prefix $prefix could not be created"
 }

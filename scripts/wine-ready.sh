@@ -2,14 +2,16 @@
 # Makes a prefix ready for a run and checks it: the X display (the caller's
 # DISPLAY, else a headless X server of the prefix's own), the prefix itself,
 # its persistent wineserver with Wine's background services, and one program
-# start. The test command calls it before ctest, so that no test and no test
-# listing is the first Wine start of a run; the demo and the benchmark call it
+# start, which writes the prefix's settings (wine_settings in wine-lib.sh;
+# with --system-fonts, no stand-in for Arial). The test command calls it
+# before ctest, so that no test and no test listing is the first Wine start of
+# a run; the demo, the benchmark, the storm and every end-to-end case call it
 # before their first program. Says what is missing and names the log when a
 # step fails.
 #
-#   scripts/wine-ready.sh [--prefix=DIR] [--user=PID]
+#   scripts/wine-ready.sh --prefix=DIR [--user=PID] [--system-fonts]
 #
-# The prefix defaults to $WINEPREFIX, else build/wineprefix. With --user, the
+# The prefix is DIR, else $WINEPREFIX. With --user, the
 # process PID (a script that runs several programs) counts as a user of the
 # prefix until it ends or calls scripts/wine-stop.sh --user=PID; the server
 # and the headless X server are stopped by the last user's wine-stop.sh,
@@ -19,16 +21,19 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/wine-lib.sh"
 
-dir=${WINEPREFIX:-$here/../build/wineprefix}
+usage="usage: scripts/wine-ready.sh --prefix=DIR [--user=PID] [--system-fonts]"
+dir=${WINEPREFIX:-}
 user=""
 while [[ $# -gt 0 ]]; do
   case $1 in
     --prefix=*) dir=${1#--prefix=} ;;
     --user=*) user=${1#--user=} ;;
-    *) echo "usage: scripts/wine-ready.sh [--prefix=DIR] [--user=PID]" >&2; exit 2 ;;
+    --system-fonts) wine_settings_options=(--system-fonts) ;;
+    *) fail --code 2 "$usage" ;;
   esac
   shift
 done
+[[ -n $dir ]] || fail --code 2 "$usage"
 [[ -x $WINE && -x $WINESERVER ]] ||
   fail_tag=wine fail --code 98 "$WINE or $WINESERVER is missing; scripts/setup.sh installs them"
 command -v setarch >/dev/null ||
@@ -43,23 +48,22 @@ fi
 started=$SECONDS
 wine_note "making the prefix ready"
 wine_ready "$user"
-# One program start through the server: the registry of the prefix is read.
-# Once for each server: a later call (each end-to-end case makes sure of the
-# prefix) that finds the server it checked still running takes it as checked.
+# One program start through the server, which writes the prefix's settings.
+# Once for each server and set of settings: a later call (each end-to-end
+# case makes sure of its prefix) that finds the server it set up still
+# running takes it as ready.
 server=""
 [[ ! -f $state/server ]] || read -r server <"$state/server"
-checked=""
-[[ ! -f $state/checked ]] || read -r checked <"$state/checked"
-if [[ -n $server && $server == "$checked" ]]; then
-  wine_note "ready: DISPLAY=$DISPLAY (server $server checked before)"
-  echo "wine: prefix $prefix ready, wineserver running (checked before), DISPLAY=$DISPLAY"
+done_for=""
+[[ ! -f $state/checked ]] || read -r done_for <"$state/checked"
+this="$server ${wine_settings_options[*]}"
+if [[ -n $server && $this == "$done_for" ]]; then
+  wine_note "ready: DISPLAY=$DISPLAY (settings written for server $server before)"
+  echo "wine: prefix $prefix ready, wineserver running (set up before), DISPLAY=$DISPLAY"
   exit 0
 fi
-out=$(WINEDEBUG=${wine_caller_debug:-$CFGPAGE_WINE_CHANNELS} \
-      "${WINE_START[@]}" reg query 'HKCU\Software\Wine\Fonts\Replacements' /v Arial 2>>"$wine_log" </dev/null) ||
-  wine_fail 98 "a program start in $prefix failed (reg query ended with $?)"
-grep -q 'Liberation Sans' <<<"$out" ||
-  wine_fail 98 "the prefix $prefix lacks its font settings; remove it to have it made again"
-[[ -z $server ]] || echo "$server" >"$state/checked"
+wine_write_settings 120 "${wine_settings_options[@]}" ||
+  wine_fail 98 "a program start in $prefix failed (regedit of the prefix's settings ended with $?)"
+[[ -z $server ]] || echo "$this" >"$state/checked"
 wine_note "ready: DISPLAY=$DISPLAY"
 echo "wine: prefix $prefix ready, wineserver running, DISPLAY=$DISPLAY ($((SECONDS - started)) s; log $wine_log)"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs a Windows program under 64-bit Wine in a private prefix.
 #
-#   scripts/wine-run.sh [--prefix=DIR] PROGRAM.exe [ARGS...]
+#   scripts/wine-run.sh --prefix=DIR PROGRAM.exe [ARGS...]
 #
-# The prefix defaults to $WINEPREFIX, else build/wineprefix. On first use the
-# prefix is created and "Arial" is mapped to Liberation Sans (Arial's metrics).
+# The prefix is DIR, else $WINEPREFIX. On first use the prefix is created with
+# its settings ("Arial" mapped to Liberation Sans, Arial's metrics, and the
+# others of wine_settings in wine-lib.sh).
 # Without a DISPLAY, a headless X server is started for the prefix and reused
 # by later calls; a persistent wineserver keeps each start cheap.
 # scripts/wine-ready.sh makes all of that ready ahead of a run;
@@ -19,12 +20,12 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/wine-lib.sh"
 
-dir=${WINEPREFIX:-$here/../build/wineprefix}
+dir=${WINEPREFIX:-}
 if [[ ${1:-} == --prefix=* ]]; then
   dir=${1#--prefix=}
   shift
 fi
-[[ $# -ge 1 ]] || { echo "usage: scripts/wine-run.sh [--prefix=DIR] PROGRAM [ARGS...]" >&2; exit 2; }
+[[ $# -ge 1 && -n $dir ]] || fail --code 2 "usage: scripts/wine-run.sh --prefix=DIR PROGRAM [ARGS...]"
 wine_use_prefix "$dir"
 wine_ready $$ known
 trap 'wine_user_remove $$' EXIT

@@ -4,8 +4,9 @@
 # until both are gone: unless another run still uses the prefix (see
 # wine-ready.sh), which then stops them when it ends.
 #
-#   scripts/wine-stop.sh [--user=PID] [--force] [PREFIX]
+#   scripts/wine-stop.sh [--user=PID] [--force] PREFIX
 #
+# PREFIX defaults to $WINEPREFIX.
 # --user=PID: the caller's own use of the prefix ends here (it does not count
 # as another run). --force: stop even while other runs use the prefix.
 set -uo pipefail
@@ -13,16 +14,18 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/wine-lib.sh"
 user=""
 force=no
-dir=${WINEPREFIX:-$here/../build/wineprefix}
+dir=${WINEPREFIX:-}
+usage="usage: scripts/wine-stop.sh [--user=PID] [--force] PREFIX"
 while [[ $# -gt 0 ]]; do
   case $1 in
     --user=*) user=${1#--user=} ;;
     --force) force=yes ;;
-    -*) echo "usage: scripts/wine-stop.sh [--user=PID] [--force] [PREFIX]" >&2; exit 2 ;;
+    -*) fail --code 2 "$usage" ;;
     *) dir=$1 ;;
   esac
   shift
 done
+[[ -n $dir ]] || fail --code 2 "$usage"
 [[ -d $dir ]] || exit 0
 wine_use_prefix "$dir"
 wine_lock

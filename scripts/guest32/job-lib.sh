@@ -46,9 +46,7 @@ trap keep_print_server_logs EXIT
 echo "== print server"
 scripts/print-server.sh start >/dev/null
 echo "== Wine ready ($((SECONDS - job_started)) s)"
+# Also writes the prefix's settings (the crash dialog among them) into the
+# prefix made when the machine was built.
 scripts/wine-ready.sh --prefix="$tree/wineprefix" --user=$$
-# A program that faults ends with Wine's report of it, not a dialog that
-# waits for a person (prefixes made before this was the default).
-scripts/wine-run.sh --prefix="$tree/wineprefix" reg add 'HKCU\Software\Wine\WineDbg' \
-  /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 echo "== ready ($((SECONDS - job_started)) s)"

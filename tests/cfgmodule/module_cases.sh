@@ -20,6 +20,9 @@ work=$2
 modules=$3
 shift 3
 check=("$@")
+. "$source/scripts/script-lib.sh"
+# A case that cannot go on says so as a check that failed does.
+fail_tag=FAILED
 
 failures=0
 # A failed check: said, and counted; the cases go on.
@@ -27,16 +30,16 @@ failed() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 for tool in x86_64-w64-mingw32-windres x86_64-w64-mingw32-gcc; do
   command -v "$tool" >/dev/null ||
-    { echo "FAILED: $tool is missing (scripts/setup.sh installs it); the cases build their modules with it"; exit 1; }
+    fail "$tool is missing (scripts/setup.sh installs it); the cases build their modules with it"
 done
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 
-# Builds module $2 from source $1 as the storm and the tree build theirs.
+# Builds module $2 from source $1 by the recipe of the tree's and the storm's
+# modules.
 build_module() {  # RC DLL
-  x86_64-w64-mingw32-windres -I "$source/resources" -I "$(dirname "$1")" -i "$1" -o "${2%.dll}.o" &&
-    x86_64-w64-mingw32-gcc -shared -nostdlib -Wl,-e,0 -o "$2" "${2%.dll}.o"
+  "$source/resources/build-module.sh" "$2" "$1"
 }
 
 # VALUE as N little-endian bytes, on standard output.
@@ -118,9 +121,7 @@ done
 
 # --- The storm's mutations, one at a time ---------------------------------
 template=$work/template.rc
-sed -e "/#include \"layout_rows.rc2\"/{r $source/resources/layout_rows.rc2" -e 'd}' \
-    -e "s|\"app.ico\"|\"$source/resources/app.ico\"|" \
-    "$source/resources/en/cfgpage-en.rc" > "$template"
+"$source/scripts/storm/module-template.sh" >"$template"
 
 declare -a classes targets withs expects
 while IFS=$'\t' read -r class target with expected; do
@@ -131,7 +132,7 @@ while IFS=$'\t' read -r class target with expected; do
     classes+=("$class"); targets+=("$target"); withs+=("$with"); expects+=("$expected")
   fi
 done < "$source/tests/cfgmodule/mutation_cases.tsv"
-[[ ${#classes[@]} -gt 0 ]] || { echo "FAILED: no cases in mutation_cases.tsv"; exit 1; }
+[[ ${#classes[@]} -gt 0 ]] || fail "no cases in mutation_cases.tsv"
 
 for i in "${!classes[@]}"; do
   class=${classes[$i]} target=${targets[$i]} with=${withs[$i]} expected=${expects[$i]}
@@ -198,8 +199,5 @@ for codePage in 1252 932; do
   fi
 done
 
-if [[ $failures -gt 0 ]]; then
-  echo "$failures case(s) failed"
-  exit 1
-fi
+[[ $failures -eq 0 ]] || fail "$failures case(s) failed"
 echo "all module cases passed"

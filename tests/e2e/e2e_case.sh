@@ -76,10 +76,15 @@ if [[ $case_name == print-letter-3264 ]]; then
 fi
 mkdir -p "$out"
 
-. "$source/scripts/e2e-lib.sh"
+. "$source/scripts/harness-lib.sh"
+# A case that cannot go on says so as a check that failed does.
+fail_tag=FAILED
 
 use_print_server
 pdf_dir=$(queue_pdf_dir "$queue")
+# The case's note of the queue (note_queue in harness-lib.sh), taken before
+# the case's job.
+note=case
 
 # Wine takes the ANSI code page from the locale: 932 for Japanese, UTF-8 for
 # a locale without an ANSI code page of its own. Every process of such a
@@ -90,16 +95,18 @@ pdf_dir=$(queue_pdf_dir "$queue")
 # service of another locale started late would undo the case's country before
 # the utility reads it (the page then comes out on Letter).
 if [[ -n $case_locale ]]; then
-  locale -a 2>/dev/null | grep -qix "${case_locale%.UTF-8}\.utf8" || {
-    echo "FAILED: the locale $case_locale is missing; scripts/setup.sh generates it"; exit 1; }
+  locale -a 2>/dev/null | grep -qix "${case_locale%.UTF-8}\.utf8" ||
+    fail "the locale $case_locale is missing; scripts/setup.sh generates it"
   export LC_ALL=$case_locale
 fi
 # The display, the queue, the programs and the prefix, each named when missing.
 check_display
 check_queue "$queue"
 check_programs cfgpage.exe cfgpage-en.dll cfgpage-de.dll cfgsend.exe e2e_probe.exe
-check_prefix
-prepare_wine
+# The Japanese case's prefix has no stand-in for Arial (see below).
+fonts=()
+[[ $case_name != print-japanese ]] || fonts=(--system-fonts)
+check_prefix "${fonts[@]}" >/dev/null
 
 module=$(windows_path "$bin/cfgpage-en.dll")
 language=en
@@ -110,8 +117,7 @@ device_name="Workgroup Laser 40N"
 # sender on such a system writes them, becomes the case's record.
 use_record_in() {  # CODE_PAGE JSON
   wine_run cfgrecord.exe --code-page "$1" encode "$(windows_path "$here/$2")" \
-    "$(windows_path "$out/$case_name.bin")" ||
-    { echo "FAILED: cfgrecord.exe could not encode $here/$2"; exit 1; }
+    "$(windows_path "$out/$case_name.bin")" || fail "cfgrecord.exe could not encode $here/$2"
   record=$(windows_path "$out/$case_name.bin")
 }
 if [[ $case_name == print-german ]]; then
@@ -122,12 +128,9 @@ elif [[ $case_name == print-japanese ]]; then
   # system a font that has the characters is drawn. The test prefix's Arial is
   # Liberation Sans, which Wine takes whatever the character set and which has
   # no Japanese, so the page would show code page 932 bytes as Western
-  # letters. This case's prefix has no such stand-in: Wine then picks a font
-  # of the Japanese character set (IPA Gothic), as Windows does. The stand-in
-  # comes back when the case ends, for the prefix's readiness check.
-  replacements_removed=1
-  "$source/scripts/wine-run.sh" --prefix="$prefix" reg delete \
-    'HKCU\Software\Wine\Fonts\Replacements' /f </dev/null >/dev/null 2>&1 || true
+  # letters. This case's prefix has no such stand-in (check_prefix
+  # --system-fonts above): Wine then picks a font of the Japanese character
+  # set (IPA Gothic), as Windows does.
   module=$(windows_path "$bin/cfgpage-ja.dll")
   language=ja
   use_record_in 932 japanese.json
@@ -136,10 +139,8 @@ elif [[ $case_name == print-utf8 ]]; then
   # page of its own, such as Hindi (India), the case's locale (see above). Its
   # country, 91, takes A4.
   code_page=$(wine_run e2e_probe.exe code-page | tr -d '\r') || true
-  if [[ $code_page != 65001 ]]; then
-    echo "FAILED: Wine reports the ANSI code page '$code_page' under LC_ALL=$LC_ALL, not 65001"
-    exit 1
-  fi
+  [[ $code_page == 65001 ]] ||
+    fail "Wine reports the ANSI code page '$code_page' under LC_ALL=$LC_ALL, not 65001"
   echo "ANSI code page under LC_ALL=$LC_ALL: $code_page"
   check_programs cfgpage-utf8-test.dll cfgrecord.exe
   module=$(windows_path "$bin/cfgpage-utf8-test.dll")
@@ -153,14 +154,6 @@ temporary=""
 clean_up() {
   [[ -n $saved_country ]] && wine_run e2e_probe.exe country "$saved_country" || true
   [[ -n $temporary ]] && rm -rf -- "$temporary" || true
-  if [[ -n ${replacements_removed:-} ]]; then
-    local face
-    for face in "Arial=Liberation Sans" "Arial Bold=Liberation Sans Bold"; do
-      "$source/scripts/wine-run.sh" --prefix="$prefix" reg add \
-        'HKCU\Software\Wine\Fonts\Replacements' /v "${face%%=*}" /d "${face#*=}" /f \
-        </dev/null >/dev/null 2>&1 || true
-    done
-  fi
   [[ -z $case_locale ]] || "$source/scripts/wine-stop.sh" --user=$$ "$prefix" || true
 }
 trap clean_up EXIT
@@ -406,6 +399,20 @@ check_printed_page() {  # PDF PAPER(A4|Letter)
   echo "picture of the page: $out/$case_name.png"
 }
 
+# Takes the one page printed since the note into $out/NAME.pdf and checks
+# that one print job printed it; says that no page came as a failed check, and
+# returns 1, when none did. NAME is the case's, the note the case's, unless
+# given (a check then names the note's queue); SECONDS 90 unless given.
+take_case_page() {  # [NAME [NOTE [SECONDS]]]
+  local name=${1:-$case_name} note_name=${2:-$note} seconds=${3:-90} on=""
+  [[ $note_name == "$note" ]] || on=" on ${noted_queue[$note_name]}"
+  if ! take_page "$note_name" "$out/$name.pdf" "$seconds"; then
+    check "a PDF appears in $(queue_pdf_dir "${noted_queue[$note_name]}")" false
+    return 1
+  fi
+  check "one print job$on" test "$(jobs_since_note "$note_name")" -eq 1
+}
+
 # Prints the example record with the user's country $1 and checks the page on
 # paper $2. The person's answer comes from the probe, after a picture of the
 # preview with the question up; with $3 "cfgsend", cfgsend answers itself;
@@ -413,9 +420,8 @@ check_printed_page() {  # PDF PAPER(A4|Letter)
 # examples/full.json) and the probe answers.
 run_print_case() {  # COUNTRY PAPER [cfgsend|sample]
   use_country "$1"
-  local before_jobs before_files pdf rc=0 sender=cfgsend
-  before_jobs=$(last_job_id "$queue")
-  before_files=$(pdf_files "$pdf_dir")
+  local rc=0 sender=cfgsend
+  note_queue "$note" "$queue"
 
   if [[ ${3:-} == cfgsend ]]; then
     wine_run cfgsend.exe --answer yes --timeout 120 "$queue;$module;0" "$record" || rc=$?
@@ -430,13 +436,9 @@ run_print_case() {  # COUNTRY PAPER [cfgsend|sample]
   fi
   check "$sender and the utility end with 0" test "$rc" -eq 0
   check "the rendezvous key is gone" key_is_gone
-  if pdf=$(wait_for_new_pdf "$pdf_dir" "$before_files" 90); then
-    mv "$pdf" "$out/$case_name.pdf"
-    check "one print job" test "$(jobs_since "$queue" "$before_jobs")" -eq 1
+  if take_case_page; then
     check_printed_page "$out/$case_name.pdf" "$2"
     [[ $sender != cfgsample ]] || check_same_page_as_cfgsend "$out/$case_name.pdf"
-  else
-    check "a PDF appears in $pdf_dir" false
   fi
 }
 
@@ -450,12 +452,11 @@ pdf_words() {  # PDF
 # record in the same box, every value whole (the page's check above reads the
 # first word of each value only).
 check_same_page_as_cfgsend() {  # SAMPLE_PDF
-  local before_files pdf rc=0
-  before_files=$(pdf_files "$pdf_dir")
+  local rc=0
+  note_queue cfgsend "$queue"
   wine_run cfgsend.exe --answer yes --timeout 120 "$queue;$module;0" "$record" || rc=$?
   check "cfgsend prints examples/full.json to compare with" test "$rc" -eq 0
-  if pdf=$(wait_for_new_pdf "$pdf_dir" "$before_files" 90); then
-    mv "$pdf" "$out/$case_name.cfgsend.pdf"
+  if take_page cfgsend "$out/$case_name.cfgsend.pdf" 90; then
     check "the sample's page equals cfgsend's page of examples/full.json word for word" \
       diff <(pdf_words "$out/$case_name.cfgsend.pdf") <(pdf_words "$1")
   else
@@ -463,11 +464,12 @@ check_same_page_as_cfgsend() {  # SAMPLE_PDF
   fi
 }
 
-# Nothing reaches the queue: no new job, no new file after a grace period.
-check_nothing_printed() {  # BEFORE_JOBS BEFORE_FILES
+# Nothing reaches the queue since the case's note: no new job, no new file
+# after a grace period.
+check_nothing_printed() {
   sleep 5
-  check "no print job" test "$(jobs_since "$queue" "$1")" -eq 0
-  check "no new PDF" test -z "$(new_pdf_files "$pdf_dir" "$2")"
+  check "no print job" test "$(jobs_since_note "$note")" -eq 0
+  check "no new PDF" test -z "$(pages_since_note "$note")"
 }
 
 # Two senders started together on two queues, each with a record of its own
@@ -479,20 +481,14 @@ check_nothing_printed() {  # BEFORE_JOBS BEFORE_FILES
 # same file, and one page is lost (README, "Two at once").
 run_two_at_once_case() {
   use_country 49
-  local unit queue_name i rc turn pids=() units=(ALPHAUNIT BRAVOUNIT) queues=(PDF PDF-3264)
-  local -A jobs_before files_before
+  local unit i rc turn pids=() units=(ALPHAUNIT BRAVOUNIT) queues=(PDF PDF-3264)
   for i in 0 1; do
-    unit=${units[$i]} queue_name=${queues[$i]}
+    unit=${units[$i]}
     sed "s/\"Workgroup Laser 40N\"/\"$unit\"/" "$source/examples/full.json" >"$out/$case_name-$unit.json"
-    jobs_before[$unit]=$(last_job_id "$queue_name")
-    files_before[$unit]=$(pdf_files "$(queue_pdf_dir "$queue_name")")
+    note_queue "$unit" "${queues[$i]}"
   done
   new_pages() {  # how many pages the two queues printed so far
-    local n=0 i
-    for i in 0 1; do
-      n=$((n + $(new_pdf_files "$(queue_pdf_dir "${queues[$i]}")" "${files_before[${units[$i]}]}" | grep -c .)))
-    done
-    echo "$n"
+    echo $(($(pages_since_note "${units[0]}" | grep -c .) + $(pages_since_note "${units[1]}" | grep -c .)))
   }
   for i in 0 1; do
     wine_run cfgsend.exe --timeout 180 "${queues[$i]};$module;0" \
@@ -515,19 +511,15 @@ run_two_at_once_case() {
   done
   check "the rendezvous key is gone" key_is_gone
   for i in 0 1; do
-    unit=${units[$i]} queue_name=${queues[$i]}
-    if pdf=$(wait_for_new_pdf "$(queue_pdf_dir "$queue_name")" "${files_before[$unit]}" 30); then
-      page_name=$case_name-$unit
-      mv "$pdf" "$out/$page_name.pdf"
-      check "one print job on $queue_name" test "$(jobs_since "$queue_name" "${jobs_before[$unit]}")" -eq 1
+    unit=${units[$i]}
+    page_name=$case_name-$unit
+    if take_case_page "$page_name" "$unit" 30; then
       device_name=$unit
       check_printed_page "$out/$page_name.pdf" A4
-      check "the page on $queue_name shows no other record" \
+      check "the page on ${queues[$i]} shows no other record" \
         bash -c '! grep -q "$1" "$2"' - "${units[1 - i]}" "$out/$page_name.words.html"
-      page_name=""
-    else
-      check "a PDF appears in $(queue_pdf_dir "$queue_name")" false
     fi
+    page_name=""
   done
 }
 
@@ -539,11 +531,8 @@ run_two_at_once_case() {
 # runs its entry point, which leaves a file as its mark); the utility loads
 # the system's spooler by its full path, leaves no mark, and prints.
 run_planted_spooler_case() {
-  local plant=$tree/planted/winspool.drv mark loaded before_jobs before_files pdf rc=0
-  if [[ ! -f $plant ]]; then
-    echo "FAILED: the planted spooler $plant is missing; build the tree $tree first"
-    exit 1
-  fi
+  local plant=$tree/planted/winspool.drv mark loaded rc=0
+  [[ -f $plant ]] || fail "the planted spooler $plant is missing; build the tree $tree first"
   temporary=$(mktemp -d "${TMPDIR:-/tmp}/cfgpage-planted.XXXXXX")
   cp -- "$bin/cfgpage.exe" "$bin/cfgpage-en.dll" "$bin/cfgsend.exe" "$bin/e2e_probe.exe" "$plant" \
     "$temporary/"
@@ -562,20 +551,49 @@ run_planted_spooler_case() {
   rm -f -- "$mark"
 
   use_country 49
-  before_jobs=$(last_job_id "$queue")
-  before_files=$(pdf_files "$pdf_dir")
+  note_queue "$note" "$queue"
   in_folder cfgsend.exe --answer yes --timeout 120 \
     "$queue;$(windows_path "$temporary/cfgpage-en.dll");0" "$record" || rc=$?
   check "cfgsend and the utility end with 0" test "$rc" -eq 0
   check "the planted spooler's entry point never ran in the utility" test ! -e "$mark"
   check "the rendezvous key is gone" key_is_gone
-  if pdf=$(wait_for_new_pdf "$pdf_dir" "$before_files" 90); then
-    mv "$pdf" "$out/$case_name.pdf"
-    check "one print job" test "$(jobs_since "$queue" "$before_jobs")" -eq 1
+  if take_case_page; then
     check "one page" grep -q '^Pages: *1$' <(pdfinfo "$out/$case_name.pdf")
     check "the page has its title" grep -q '>Configuration<' <(pdftotext -bbox "$out/$case_name.pdf" -)
-  else
-    check "a PDF appears in $pdf_dir" false
+  fi
+}
+
+# The newest release package of the tree, or the case fails.
+release_package() {
+  local zip
+  zip=$(ls -t -- "$tree"/cfgpage-*-win{64,32}.zip 2>/dev/null | head -n 1) || true
+  [[ -n $zip ]] || fail "no release package $tree/cfgpage-*-win64.zip or -win32.zip;" \
+                        "build it first: cmake --build $tree --target package"
+  echo "$zip"
+}
+
+# Runs cfgsend of the unpacked package in its folder with the package's
+# example record, the answer yes and the command line $1, after a note of the
+# queue; further arguments go before the runner (env ...). Returns cfgsend's
+# exit code.
+package_cfgsend() {  # COMMAND_LINE [ENV...]
+  note_queue "$note" "$queue"
+  (cd "$temporary" && "${@:2}" "$source/scripts/wine-run.sh" --prefix="$prefix" \
+     "$temporary/cfgsend.exe" --answer yes --timeout 120 "$1" 'examples\full.json')
+}
+
+# What package_cfgsend printed: cfgsend ended with 0 ($1), the key is gone, and
+# one page came: with the title that $2 says and the grep -z pattern $3 finds
+# among its words, and the host name row's value; and its picture.
+check_package_page() {  # RC WHAT PATTERN
+  check "cfgsend and the utility end with 0" test "$1" -eq 0
+  check "the rendezvous key is gone" key_is_gone
+  if take_case_page; then
+    pdftotext -bbox "$out/$case_name.pdf" "$out/$case_name.words.html"
+    check "one page" grep -q '^Pages: *1$' <(pdfinfo "$out/$case_name.pdf")
+    check "$2" grep -qz -- "$3" "$out/$case_name.words.html"
+    check "the page has the host name row's value" grep -q '>WL40N-3A9E21<' "$out/$case_name.words.html"
+    pdftoppm -r 60 -png -singlefile "$out/$case_name.pdf" "$out/$case_name"
   fi
 }
 
@@ -584,13 +602,8 @@ run_planted_spooler_case() {
 # WINEPATH; the probe (a bystander from the tree) reads which program file the
 # window named by the rendezvous value belongs to.
 run_package_case() {
-  local zip listing expected before_jobs before_files pdf rc=0 image
-  zip=$(ls -t -- "$tree"/cfgpage-*-win{64,32}.zip 2>/dev/null | head -n 1) || true
-  if [[ -z $zip ]]; then
-    echo "FAILED: no release package $tree/cfgpage-*-win64.zip or -win32.zip;" \
-         "build it first: cmake --build $tree --target package"
-    exit 1
-  fi
+  local zip listing expected rc=0 image
+  zip=$(release_package)
   echo "package: $zip"
   listing=$(unzip -Z1 "$zip" | sed '/\/$/d' | sort)
   expected=$({ printf '%s\n' cfgpage.exe cfgpage-en.dll cfgpage-de.dll cfgpage-ja.dll cfgsend.exe \
@@ -611,13 +624,9 @@ run_package_case() {
     [[ $entry == "$tree" || $entry == "$tree"/* ]] || path=${path:+$path:}$entry
   done
 
-  before_jobs=$(last_job_id "$queue")
-  before_files=$(pdf_files "$pdf_dir")
   wine_run e2e_probe.exe image 120 >"$out/$case_name.image.txt" &
   local probe=$!
-  (cd "$temporary" && env -u WINEPATH PATH="$path" "$source/scripts/wine-run.sh" --prefix="$prefix" \
-     "$temporary/cfgsend.exe" --answer yes --timeout 120 "$queue;cfgpage-en.dll;0" 'examples\full.json') ||
-    rc=$?
+  package_cfgsend "$queue;cfgpage-en.dll;0" env -u WINEPATH PATH="$path" || rc=$?
   # Once cfgsend has ended, the probe has its answer or never will.
   for _ in $(seq 1 20); do
     kill -0 "$probe" 2>/dev/null || break
@@ -629,19 +638,7 @@ run_package_case() {
   echo "the utility ran from: $image"
   check "the utility that ran is the unpacked one" \
     test "${image,,}" == "$(windows_path "$temporary/cfgpage.exe" | tr '[:upper:]' '[:lower:]')"
-  check "cfgsend and the utility end with 0" test "$rc" -eq 0
-  check "the rendezvous key is gone" key_is_gone
-  if pdf=$(wait_for_new_pdf "$pdf_dir" "$before_files" 90); then
-    mv "$pdf" "$out/$case_name.pdf"
-    check "one print job" test "$(jobs_since "$queue" "$before_jobs")" -eq 1
-    pdftotext -bbox "$out/$case_name.pdf" "$out/$case_name.words.html"
-    check "one page" grep -q '^Pages: *1$' <(pdfinfo "$out/$case_name.pdf")
-    check "the page has its title" grep -q '>Configuration<' "$out/$case_name.words.html"
-    check "the page has the host name row's value" grep -q '>WL40N-3A9E21<' "$out/$case_name.words.html"
-    pdftoppm -r 60 -png -singlefile "$out/$case_name.pdf" "$out/$case_name"
-  else
-    check "a PDF appears in $pdf_dir" false
-  fi
+  check_package_page "$rc" "the page has its title" '>Configuration<'
 }
 
 # The language kit of the release package, unpacked into an empty folder: a
@@ -650,15 +647,10 @@ run_package_case() {
 # clean by the package's cfgmodule, and one page printed with it by the
 # package's programs.
 run_language_kit_case() {
-  local zip kit before_jobs before_files pdf rc=0 check_output module_path
-  zip=$(ls -t -- "$tree"/cfgpage-*-win{64,32}.zip 2>/dev/null | head -n 1) || true
-  if [[ -z $zip ]]; then
-    echo "FAILED: no release package $tree/cfgpage-*-win64.zip or -win32.zip;" \
-         "build it first: cmake --build $tree --target package"
-    exit 1
-  fi
+  local zip kit rc=0 check_output module_path
+  zip=$(release_package)
   command -v i686-w64-mingw32-windres >/dev/null ||
-    { echo "FAILED: i686-w64-mingw32-windres is missing; scripts/setup.sh installs mingw-w64"; exit 1; }
+    fail "i686-w64-mingw32-windres is missing; scripts/setup.sh installs mingw-w64"
   echo "package: $zip"
   temporary=$(mktemp -d "${TMPDIR:-/tmp}/cfgpage-kit.XXXXXX")
   unzip -q "$zip" -d "$temporary"
@@ -670,7 +662,7 @@ run_language_kit_case() {
   check "the kit's mingw-w64 recipe builds the module (from the kit alone)" \
     sh "$kit/build-mingw.sh" "$kit/cfgpage-xx.rc"
   # Without a module the utility would stop at its start-up box.
-  [[ -f $kit/cfgpage-xx.dll ]] || { echo "FAILED: no module was built; nothing to print with"; exit 1; }
+  [[ -f $kit/cfgpage-xx.dll ]] || fail "no module was built; nothing to print with"
   check "the module is a resource-only DLL for x86" \
     grep -q 'file format pei-i386' <(i686-w64-mingw32-objdump -p "$kit/cfgpage-xx.dll")
   module_path=$(windows_path "$kit/cfgpage-xx.dll")
@@ -681,26 +673,9 @@ run_language_kit_case() {
   check "cfgmodule says so" grep -q '^cfgpage-xx.dll: no problems (code page 1252)$' <<<"$check_output"
 
   rc=0
-  before_jobs=$(last_job_id "$queue")
-  before_files=$(pdf_files "$pdf_dir")
-  (cd "$temporary" && "$source/scripts/wine-run.sh" --prefix="$prefix" \
-     "$temporary/cfgsend.exe" --answer yes --timeout 120 "$queue;$module_path;0" 'examples\full.json') ||
-    rc=$?
-  check "cfgsend and the utility end with 0" test "$rc" -eq 0
-  check "the rendezvous key is gone" key_is_gone
-  if pdf=$(wait_for_new_pdf "$pdf_dir" "$before_files" 90); then
-    mv "$pdf" "$out/$case_name.pdf"
-    check "one print job" test "$(jobs_since "$queue" "$before_jobs")" -eq 1
-    pdftotext -bbox "$out/$case_name.pdf" "$out/$case_name.words.html"
-    check "one page" grep -q '^Pages: *1$' <(pdfinfo "$out/$case_name.pdf")
-    check "the page has the new module's title" \
-      grep -qz '>Kit-built</word>[^<]*<word[^>]*>page</word>[^<]*<word[^>]*>XX<' \
-      "$out/$case_name.words.html"
-    check "the page has the host name row's value" grep -q '>WL40N-3A9E21<' "$out/$case_name.words.html"
-    pdftoppm -r 60 -png -singlefile "$out/$case_name.pdf" "$out/$case_name"
-  else
-    check "a PDF appears in $pdf_dir" false
-  fi
+  package_cfgsend "$queue;$module_path;0" || rc=$?
+  check_package_page "$rc" "the page has the new module's title" \
+    '>Kit-built</word>[^<]*<word[^>]*>page</word>[^<]*<word[^>]*>XX<'
 }
 
 case $case_name in
@@ -716,17 +691,15 @@ case $case_name in
   planted-spooler) run_planted_spooler_case ;;
   two-at-once) run_two_at_once_case ;;
   decline)
-    before_jobs=$(last_job_id "$queue")
-    before_files=$(pdf_files "$pdf_dir")
+    note_queue "$note" "$queue"
     rc=0
     wine_run cfgsend.exe --answer no --timeout 120 "$queue;$module;0" "$record" || rc=$?
     check "declining ends with 0" test "$rc" -eq 0
     check "the rendezvous key is gone" key_is_gone
-    check_nothing_printed "$before_jobs" "$before_files"
+    check_nothing_printed
     ;;
   unknown-printer)
-    before_jobs=$(last_job_id "$queue")
-    before_files=$(pdf_files "$pdf_dir")
+    note_queue "$note" "$queue"
     rc=0
     # Wine writes the utility's debug output among its messages on the
     # caller's standard error with the channel debugstr.
@@ -737,28 +710,20 @@ case $case_name in
       grep -qF 'OutputDebugStringA "cfgpage: no page: printer cannot be opened; printer \"No Such Printer 7\"; error 1801\n"' \
       "$out/$case_name.debug.txt"
     check "the rendezvous key is gone" key_is_gone
-    check_nothing_printed "$before_jobs" "$before_files"
+    check_nothing_printed
     ;;
   refusals)
-    before_jobs=$(last_job_id "$queue")
-    before_files=$(pdf_files "$pdf_dir")
+    note_queue "$note" "$queue"
     rc=0
     wine_run e2e_probe.exe refusals "$utility" "$queue;$module;0" "$record" || rc=$?
     check "incomplete and untimely records ignored, the proper one handled" test "$rc" -eq 0
     check "the rendezvous key is gone" key_is_gone
-    if pdf=$(wait_for_new_pdf "$pdf_dir" "$before_files" 90); then
-      mv "$pdf" "$out/$case_name.pdf"
-      check "exactly one print job" test "$(jobs_since "$queue" "$before_jobs")" -eq 1
+    if take_case_page; then
       check "the page has its title" grep -q '>Configuration<' <(pdftotext -bbox "$out/$case_name.pdf" -)
-    else
-      check "a PDF appears in $pdf_dir" false
     fi
     ;;
-  *) echo "unknown case $case_name" >&2; exit 2 ;;
+  *) fail --code 2 "unknown case $case_name" ;;
 esac
 
-if [[ $failures -ne 0 ]]; then
-  echo "$case_name: $failures check(s) failed"
-  exit 1
-fi
+[[ $failures -eq 0 ]] || fail_tag=$case_name fail "$failures check(s) failed"
 echo "$case_name: all checks passed"

@@ -19,8 +19,10 @@ if [[ $(id -u) -ne 0 ]]; then
   exit 77
 fi
 
-# check DESCRIPTION COMMAND... and the count of failed checks, `failures`.
-. "$source/scripts/e2e-lib.sh"
+# check DESCRIPTION COMMAND... and the count of failed checks, `failures`;
+# fail, for a case that cannot go on.
+. "$source/scripts/harness-lib.sh"
+fail_tag=FAILED
 # Commands of another user: nobody, without root's groups and capabilities.
 as_nobody() {
   setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups "$@"
@@ -51,13 +53,13 @@ remove_socket_folder() {
 }
 trap cleanup EXIT
 
-[[ $work == /?*/?* ]] || { echo "FAILED: WORK must be a folder of the case's own, not \"$work\""; exit 1; }
+[[ $work == /?*/?* ]] || fail "WORK must be a folder of the case's own, not \"$work\""
 rm -rf -- "$work"
 mkdir -p "$work"
 server=$work/server
 servers+=("$server")
 exports=$(CFGPAGE_PRINT_SERVER=$server "$source/scripts/print-server.sh" start) ||
-  { echo "FAILED: the print server did not start; read $server/log/error_log"; exit 1; }
+  fail "the print server did not start; read $server/log/error_log"
 eval "$exports"
 log=$server/log/error_log
 
@@ -147,7 +149,7 @@ check "links planted in the queue's folder are left alone, and their files too" 
 long=$work/$(printf 'long%.0s' {1..24})/server
 servers+=("$long")
 exports=$(CFGPAGE_PRINT_SERVER=$long "$source/scripts/print-server.sh" start) ||
-  { echo "FAILED: the print server in a long folder did not start; read $long/log/error_log"; exit 1; }
+  fail "the print server in a long folder did not start; read $long/log/error_log"
 socket_long=$(sed -n 's/^export CUPS_SERVER=//p' <<<"$exports")
 socket_folder_long=$(dirname "$socket_long")
 tmp_folders+=("$socket_folder_long")
@@ -158,7 +160,7 @@ check "with a long path, the socket's folder $socket_folder_long is a new one un
   own_socket_folder "$socket_folder_long"
 CFGPAGE_PRINT_SERVER=$long "$source/scripts/print-server.sh" stop
 own_socket_folder "$socket_folder_long" ||
-  { echo "FAILED: the cases of a long path cannot go on without a socket folder of the server's own"; exit 1; }
+  fail "the cases of a long path cannot go on without a socket folder of the server's own"
 # The folder is gone (a cleaner of /tmp) and nobody makes one of that name:
 # the next start makes another.
 remove_socket_folder "$socket_folder_long"
@@ -171,7 +173,7 @@ stranger=$!
 sleep 0.2
 echo "$stranger" >"$long/state/cupsd.pid"
 exports=$(CFGPAGE_PRINT_SERVER=$long "$source/scripts/print-server.sh" start) ||
-  { echo "FAILED: the print server in a long folder did not start again; read $long/log/error_log"; exit 1; }
+  fail "the print server in a long folder did not start again; read $long/log/error_log"
 socket_long=$(sed -n 's/^export CUPS_SERVER=//p' <<<"$exports")
 tmp_folders+=("$(dirname "$socket_long")")
 not_taken() {
@@ -183,8 +185,5 @@ check "nobody's process named in the pid file is not taken for the scheduler, no
 check "the scheduler started in its place answers" \
   bash -c 'CUPS_SERVER=$1 lpstat -r | grep -q "is running"' - "$socket_long"
 
-if [[ $failures -gt 0 ]]; then
-  echo "$failures case(s) failed; the server's log: $log"
-  exit 1
-fi
+[[ $failures -eq 0 ]] || fail "$failures case(s) failed; the server's log: $log"
 echo "all print server cases passed"

@@ -10,8 +10,10 @@
 set -euo pipefail
 tree=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
+. "$source/scripts/harness-lib.sh"
+fail_tag=FAILED
 for program in cfgsend.exe fake_utility.exe; do
-  [[ -f $tree/bin/$program ]] || { echo "FAILED: $tree/bin/$program is missing; build the tree first"; exit 1; }
+  [[ -f $tree/bin/$program ]] || fail "$tree/bin/$program is missing; build the tree first"
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/cfgsend-own-path.XXXXXX")
@@ -36,13 +38,9 @@ rc=0
 message=$(grep '^cfgsend: ' "$work/err.txt" | tr -d '\r' || true)
 echo "cfgsend ended with $rc: $message"
 
-. "$source/scripts/e2e-lib.sh"
 check "exit code 5" test "$rc" -eq 5
 check "one line that says why and names --utility" \
   grep -q "own path could not be read in full.*--utility" <<<"$message"
 check "the stand-in in the current folder was not started" test ! -s "$log"
-if [[ $failures -ne 0 ]]; then
-  echo "own path: $failures check(s) failed (Wine's log: $tree/wine.log)"
-  exit 1
-fi
+[[ $failures -eq 0 ]] || fail_tag="own path" fail "$failures check(s) failed (Wine's log: $tree/wine.log)"
 echo "own path: all checks passed"

@@ -1,7 +1,11 @@
-# Shell helpers for the scripts that drive the real utility under Wine: the
-# end-to-end tests, the demo and the benchmark. Sourced, not run. The caller
-# sets `source` (the source tree), and `prefix` (the Wine prefix) and `bin`
-# (the tree's bin folder), or has use_tree_option set them.
+# The harness of every script that drives the tree's programs under Wine and
+# prints on the checkout's own print server: the test command, the end-to-end
+# and script cases, the demo, the benchmark and the storm. It holds the tree
+# option, a case's checks, the print server and its queues (what a queue has
+# printed: note_queue and take_page), the tree's programs and prefix, and the
+# picture of the print question. Sourced, not run. The caller sets `source`
+# (the source tree), and `prefix` (the Wine prefix) and `bin` (the tree's bin
+# folder), or has use_tree_option set them.
 
 # The Wine helpers (the loader, the display and the prefix's state) and fail.
 . "$source/scripts/wine-lib.sh"
@@ -93,10 +97,12 @@ check_programs() {
   done
 }
 
-# The prefix, its wineserver and the display are ready (wine-ready.sh makes
-# them so, and names Wine's log when a step fails).
+# The prefix, its wineserver and the display are ready, and the prefix has its
+# settings (wine-ready.sh makes them so, and names Wine's log when a step
+# fails); this script counts as a user of the prefix until it ends or calls
+# wine-stop.sh --user=$$. Options go to wine-ready.sh (--system-fonts).
 check_prefix() {
-  "$source/scripts/wine-ready.sh" --prefix="$prefix" --user=$$ >/dev/null ||
+  "$source/scripts/wine-ready.sh" --prefix="$prefix" --user=$$ "$@" ||
     fail "the Wine prefix $prefix is not ready (see the line above)"
 }
 
@@ -111,20 +117,6 @@ wine_run() {
   local program=$1
   shift
   "$source/scripts/wine-run.sh" --prefix="$prefix" "$bin/$program" "$@"
-}
-
-# On the headless display (no DISPLAY given) there is no window manager: Wine
-# manages and frames the windows itself, so that a hidden or destroyed window
-# does not wait for a window manager and pictures show the captions. With a
-# DISPLAY of the caller's, the prefix's settings stand. Read when a program
-# starts.
-prepare_wine() {
-  [[ -z ${DISPLAY:-} ]] || return 0
-  local value
-  for value in Managed Decorated; do
-    "$source/scripts/wine-run.sh" --prefix="$prefix" reg add 'HKCU\Software\Wine\X11 Driver' \
-      /v "$value" /d N /f </dev/null >/dev/null 2>&1 || true
-  done
 }
 
 # The X display that the prefix's windows appear on: the caller's, or the
@@ -183,6 +175,34 @@ wait_for_new_pdf() {
   done
   echo "no new PDF in $dir within $limit s" >&2
   return 1
+}
+
+# What a queue has printed since a note of it. A note, named by the caller
+# (a case's, a run's, a chunk's), holds the queue, its last job number and
+# the PDFs its folder held:
+#   note_queue NOTE QUEUE       notes the queue's jobs and pages now
+#   take_page NOTE FILE SECONDS waits for the one page printed since, and
+#                               moves it to FILE (fails, saying why, when none
+#                               comes or several do)
+#   jobs_since_note NOTE        how many jobs the queue has seen since
+#   pages_since_note NOTE       the PDFs that came since, one name a line
+# note_queue must run in the caller's shell, not in a subshell.
+declare -A noted_queue noted_job noted_pages
+note_queue() {  # NOTE QUEUE
+  noted_queue[$1]=$2
+  noted_job[$1]=$(last_job_id "$2")
+  noted_pages[$1]=$(pdf_files "$(queue_pdf_dir "$2")")
+}
+take_page() {  # NOTE FILE SECONDS
+  local pdf
+  pdf=$(wait_for_new_pdf "$(queue_pdf_dir "${noted_queue[$1]}")" "${noted_pages[$1]}" "$3") &&
+    mv -- "$pdf" "$2"
+}
+jobs_since_note() {  # NOTE
+  jobs_since "${noted_queue[$1]}" "${noted_job[$1]}"
+}
+pages_since_note() {  # NOTE
+  new_pdf_files "$(queue_pdf_dir "${noted_queue[$1]}")" "${noted_pages[$1]}"
 }
 
 # Runs a sending command in the background; once the utility's confirm
