@@ -30,9 +30,9 @@ if [[ ${1:-} == --guest32 ]]; then
   cmake --preset win32 >/dev/null
   cmake --build --preset win32 -j"$(nproc)" --target cfgpage cfgpage-en cfgsend e2e_probe
   echo "== the 32-bit machine (built once, about 10 minutes)"
-  scripts/guest32-build.sh >/dev/null
+  scripts/guest32/build.sh >/dev/null
   echo "== printing in the 32-bit machine"
-  exec scripts/guest32-run.sh --limit 900 scripts/guest32/demo-job.sh
+  exec scripts/guest32/run.sh --limit 900 scripts/guest32/demo-job.sh
 fi
 use_tree_option "$@"
 [[ ${#args[@]} -eq 0 ]] || fail --code 2 "$usage"

@@ -141,7 +141,7 @@ start_guest_stage() {
   setsid bash -c '
     set -uo pipefail
     echo "== 32-bit machine: built or found"
-    scripts/guest32-build.sh ||
+    scripts/guest32/build.sh ||
       { echo "the 32-bit machine could not be built; the log is named above"; exit 1; }
     echo "== waiting for the i686 tree"
     while [[ ! -e $1 ]]; do sleep 1; done
@@ -149,7 +149,7 @@ start_guest_stage() {
     echo "== 32-bit tests in the emulated machine"
     date +%s >"$2.began"
     rc=0
-    scripts/guest32-test.sh --run || rc=$?
+    scripts/guest32/test.sh --run || rc=$?
     date +%s >"$2.ended"
     exit "$rc"' _ "$guest_gate" "$guest_log" >"$guest_log" 2>&1 </dev/null &
   guest_job=$!
@@ -214,5 +214,5 @@ if [[ $fuzz_seconds != 0 && -x scripts/fuzz.sh ]]; then
 fi
 if [[ $guest32 != 0 ]]; then
   stage "32-bit stage waited for" wait_guest_stage
-  stage "32-bit pages compared with the x86_64 pages" scripts/guest32-test.sh --compare
+  stage "32-bit pages compared with the x86_64 pages" scripts/guest32/test.sh --compare
 fi

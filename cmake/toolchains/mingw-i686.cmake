@@ -9,5 +9,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Test programs run under 32-bit Wine in the emulated 32-bit test machine
-# (scripts/guest32-test.sh), which mounts the checkout at its own path.
+# (scripts/guest32/test.sh), which mounts the checkout at its own path.
 set(CFGPAGE_RUN_UNDER_WINE ON)

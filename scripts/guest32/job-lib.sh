@@ -10,10 +10,10 @@ export CFGPAGE_WINE=/usr/lib/wine/wine
 # and processes get five times their limits.
 export CFGPAGE_TEST_TIME_SCALE=5
 # The end-to-end cases leave the texts of their pages to the comparison with
-# the x86_64 tree's pages that follows the run (scripts/guest32-test.sh).
+# the x86_64 tree's pages that follows the run (scripts/guest32/test.sh).
 export CFGPAGE_PAGES_COMPARED=1
 
-# The tree's programs come on a disk of their own (see guest32-run.sh),
+# The tree's programs come on a disk of their own (see guest32/run.sh),
 # mounted where the tree's tests look for them.
 mount /dev/vdb "$tree/bin" ||
   { echo "the disk of the i686 programs (/dev/vdb) could not be mounted at $tree/bin" >&2; exit 1; }
@@ -31,7 +31,7 @@ done
 export CFGPAGE_PRINT_SERVER=/var/lib/cfgpage/print-server
 
 # When the job fails, the print server's logs (cupsd.out, error_log, ...) go to
-# the job's folder, which guest32-run.sh keeps in build/guest32/kept/: the
+# the job's folder, which guest32/run.sh keeps in build/guest32/kept/: the
 # machine's disk, where they stand, is thrown away when it powers off.
 keep_print_server_logs() {
   local rc=$?

@@ -378,7 +378,7 @@ check_printed_page() {  # PDF PAPER(A4|Letter)
   if [[ -n ${CFGPAGE_PAGES_COMPARED:-} && ($language == en || $language == ja) ]]; then
     # The 32-bit machine's pages are compared afterwards word for word, text
     # and box, with the x86_64 tree's page of the same case, which passed the
-    # checks below (scripts/guest32-test.sh): what they check follows from
+    # checks below (scripts/guest32/test.sh): what they check follows from
     # that, and there they cost about a minute a case (two probe starts; the
     # Japanese page's OCR). Equal words on the Japanese page are equal glyphs:
     # the words pdftotext reads there are the font subset's glyph numbers.

@@ -12,9 +12,9 @@ work=$2
 rm -rf -- "$work"
 mkdir -p "$work"
 source=$checkout
-. "$checkout/scripts/guest32-lib.sh"
+. "$checkout/scripts/guest32/lib.sh"
 declare -F guest_write_env >/dev/null ||
-  { echo "FAILED: scripts/guest32-lib.sh has no guest_write_env"; exit 1; }
+  { echo "FAILED: scripts/guest32/lib.sh has no guest_write_env"; exit 1; }
 
 ran=$work/ran
 failures=0
@@ -45,7 +45,7 @@ for path in "${paths[@]}"; do
 done
 
 # Both scripts that boot the machine write the file through that function.
-for script in guest32-build.sh guest32-run.sh; do
+for script in guest32/build.sh guest32/run.sh; do
   if grep -n '/env"' "$checkout/scripts/$script" | grep -v guest_write_env; then
     echo "FAILED: scripts/$script writes the job's environment other than by guest_write_env"
     failures=$((failures + 1))

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The 32-bit stage of the test command: runs the i686 tree's Windows tests and
 # end-to-end cases in the emulated 32-bit machine (built once per recipe by
-# guest32-build.sh, about 10 minutes; then about 1 GB of disk reads and a few
+# guest32/build.sh, about 10 minutes; then about 1 GB of disk reads and a few
 # minutes a run), then compares every page that both trees printed word by
 # word: the i686 page must carry the x86_64 page's words in the same boxes.
 #
-#   scripts/guest32-test.sh [--run | --compare] [CTEST ARGS...]
+#   scripts/guest32/test.sh [--run | --compare] [CTEST ARGS...]
 #
 # --run runs the tests only, --compare compares the pages of the last run
 # only: the test command runs the machine while the x86_64 tree's tests run,
@@ -17,9 +17,9 @@
 # choose the tests (by default not all, see below); the pages of the cases
 # that did not run are not compared.
 set -euo pipefail
-source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$source"
-. scripts/guest32-lib.sh
+. scripts/guest32/lib.sh
 
 win32=$source/build/win32
 win64=$source/build/win64
@@ -34,7 +34,7 @@ run_tests() {
   [[ -f $win32/CTestTestfile.cmake && -f $win32/bin/cfgpage.exe ]] ||
     guest_fail "the i686 tree is not built; cmake --preset win32 && cmake --build --preset win32"
 
-  scripts/guest32-build.sh >/dev/null
+  scripts/guest32/build.sh >/dev/null
 
   # The pages of this run only: older ones would be compared otherwise.
   rm -f "$win32"/pictures/*.pdf
@@ -52,7 +52,7 @@ run_tests() {
   [[ ${#args[@]} -gt 0 ]] ||
     args=(-E '^(win_cfgmodule_modules|e2e_language-kit|e2e_print-utf8|win_cfgsend_code_page_65001|e2e_print-german|e2e_unknown-printer|e2e_planted-spooler)$')
   rc=0
-  scripts/guest32-run.sh --limit 2400 scripts/guest32/test-job.sh "${args[@]}" || rc=$?
+  scripts/guest32/run.sh --limit 2400 scripts/guest32/test-job.sh "${args[@]}" || rc=$?
   [[ $rc -eq 0 ]] || guest_fail "tests in the machine failed (exit code $rc); their output is above and in build/guest32/job-output.log"
 }
 

@@ -1,4 +1,4 @@
-# Shell functions behind guest32-build.sh and guest32-run.sh: the 32-bit test
+# Shell functions behind guest32/build.sh and guest32/run.sh: the 32-bit test
 # machine, a Debian 12 system with Debian's 32-bit Wine, run by qemu's own
 # processor emulation (these machines cannot execute 32-bit code, and their
 # KVM device does not boot Debian's kernel). Sourced, not run; the caller
@@ -18,7 +18,7 @@ guest_recipe=(
   scripts/guest32/packages
   scripts/guest32/init
   scripts/guest32/setup-job.sh
-  scripts/guest32-build.sh
+  scripts/guest32/build.sh
 )
 
 . "$source/scripts/script-lib.sh"

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Runs a job script in the 32-bit test machine (built by guest32-build.sh) and
+# Runs a job script in the 32-bit test machine (built by guest32/build.sh) and
 # ends with the job's exit code. The checkout is mounted in the machine at its
 # own path, writable, so that the job runs the project's scripts and the
 # i686 tree's programs where they are, and leaves its pictures and logs in the
 # tree. The machine starts from its disk as built every time.
 #
-#   scripts/guest32-run.sh [--limit SECONDS] JOB.sh [ARGS...]
+#   scripts/guest32/run.sh [--limit SECONDS] JOB.sh [ARGS...]
 #
 # Inside, the job runs as root in its own folder, with CFGPAGE_SOURCE (the
 # checkout) and CFGPAGE_JOB_ARGS (ARGS, one a line) in /job/env, and the i686
@@ -16,20 +16,20 @@
 # the job's own; 124 when the machine did not power off within the limit
 # (default 1800 s).
 set -euo pipefail
-source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-. "$source/scripts/guest32-lib.sh"
+source=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+. "$source/scripts/guest32/lib.sh"
 
 limit=1800
 if [[ ${1:-} == --limit ]]; then
   limit=$2
   shift 2
 fi
-[[ $# -ge 1 && -f $1 ]] || { echo "usage: scripts/guest32-run.sh [--limit SECONDS] JOB.sh [ARGS...]" >&2; exit 2; }
+[[ $# -ge 1 && -f $1 ]] || { echo "usage: scripts/guest32/run.sh [--limit SECONDS] JOB.sh [ARGS...]" >&2; exit 2; }
 script=$1
 shift
 
 guest_locate
-guest_built || guest_fail "the 32-bit test machine is not built; scripts/guest32-build.sh builds it (once, about 10 minutes)"
+guest_built || guest_fail "the 32-bit test machine is not built; scripts/guest32/build.sh builds it (once, about 10 minutes)"
 
 logs=$source/build/guest32
 mkdir -p "$logs"

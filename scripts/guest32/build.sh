@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Builds the 32-bit test machine once per recipe (see guest32-lib.sh) and does
+# Builds the 32-bit test machine once per recipe (see guest32/lib.sh) and does
 # nothing when it exists: a Debian 12 root file system with Debian's 32-bit
 # Wine, CUPS with the cups-pdf PPD, Xvfb and ctest, packed into a disk image, booted
 # once to make its Wine prefix. Every step has a time limit with room for a
 # loaded machine, and a failing step names its log.
 #
-#   scripts/guest32-build.sh          prints the machine's folder
+#   scripts/guest32/build.sh          prints the machine's folder
 #
 # Needs root (the root file system's packages are installed as root) and the
 # packages that scripts/setup.sh installs (qemu-system-x86, mmdebstrap).
 set -euo pipefail
-source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-. "$source/scripts/guest32-lib.sh"
+source=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+. "$source/scripts/guest32/lib.sh"
 
 guest_locate
 if guest_built; then
