@@ -85,7 +85,7 @@ summary() {
   # is already built (20 when it is built in this run), the 32-bit tests
   # within 5, the quick loop within 4 after a first build.
   local goal=600 what="the whole"
-  if grep -q '^guest32: the machine is built in' "$guest_log" 2>/dev/null; then goal=1200; fi
+  if grep -q '^guest32: the machine is built in' "$guest_log-1" 2>/dev/null; then goal=1200; fi
   if [[ $guest32 == 0 && $fuzz_seconds == 0 ]]; then goal=240 what="the quick loop"; fi
   printf '   goal: %s within %d s: %s' "$what" "$goal" \
     "$([[ $SECONDS -le $goal ]] && echo met || echo "missed by $((SECONDS - goal)) s")"
@@ -123,59 +123,87 @@ checks() {
 }
 
 # The 32-bit stage runs beside the rest: the emulated machine is built (once
-# per recipe, about 10 minutes) while the trees build, and runs the i686
-# tree's tests as soon as that tree and its package are built, while the
-# x86_64 tree builds and its tests run (they mostly wait for Wine, and leave
-# the processor to the machine). Its output goes to a file of its own, which
-# is printed when the stage is waited for; the pages are compared at the end,
-# once both trees have printed. The job has a process group of its own, which
-# is ended when the command ends early.
+# per recipe, about 5 to 10 minutes) while the trees build, and a first
+# machine runs the i686 tree's tests as soon as that tree and its package are
+# built, while the x86_64 tree builds and its tests run (they mostly wait for
+# Wine, and leave the processor to the machine). Once they are done, a
+# second machine takes tests from the same queue (scripts/guest32/test.sh),
+# so that both processors work on the rest. Each machine's output goes to a
+# file of its own, printed when the stage is waited for; the pages are
+# compared at the end, once both trees have printed. Each job has a process
+# group of its own, which is ended when the command ends early.
 guest_dir=$root/build/guest32
 guest_log=$guest_dir/stage.out
 guest_gate=$guest_dir/stage.go
-guest_job=""
+guest_jobs=()
 guest_seconds=""
-start_guest_stage() {
-  mkdir -p "$guest_dir"
-  rm -f "$guest_gate" "$guest_log".*
+# guest_machine N: machine N in the background, on the queue; the first one
+# builds the machine (or finds it) and waits for the i686 tree.
+guest_machine() {
   setsid bash -c '
     set -uo pipefail
-    echo "== 32-bit machine: built or found"
-    scripts/guest32/build.sh ||
-      { echo "the 32-bit machine could not be built; the log is named above"; exit 1; }
-    echo "== waiting for the i686 tree"
-    while [[ ! -e $1 ]]; do sleep 1; done
-    [[ $(cat "$1") == go ]] || exit 1
-    echo "== 32-bit tests in the emulated machine"
-    date +%s >"$2.began"
+    if [[ $1 == 1 ]]; then
+      echo "== 32-bit machine: built or found"
+      scripts/guest32/build.sh ||
+        { echo "the 32-bit machine could not be built; the log is named above"; exit 1; }
+      echo "== waiting for the i686 tree"
+      while [[ ! -e $2 ]]; do sleep 1; done
+      [[ $(cat "$2") == go ]] || exit 1
+    fi
+    echo "== 32-bit tests in emulated machine $1"
+    date +%s >"$3.began"
     rc=0
-    scripts/guest32/test.sh --run || rc=$?
-    date +%s >"$2.ended"
-    exit "$rc"' _ "$guest_gate" "$guest_log" >"$guest_log" 2>&1 </dev/null &
-  guest_job=$!
-  echo "the 32-bit stage runs in the background from here; its output: $guest_log"
+    scripts/guest32/test.sh --machine "$1" || rc=$?
+    date +%s >"$3.ended"
+    exit "$rc"' _ "$1" "$guest_gate" "$guest_log-$1" >"$guest_log-$1" 2>&1 </dev/null &
+  guest_jobs+=($!)
 }
-# The i686 tree and its package are built: the machine may start on them.
+start_guest_stage() {
+  mkdir -p "$guest_dir"
+  rm -f "$guest_gate" "$guest_log"*
+  guest_machine 1
+  echo "the 32-bit stage runs in the background from here; its output: $guest_log-1 (and -2)"
+}
+# The i686 tree and its package are built: the tests are queued and the
+# first machine may start on them.
 release_guest_stage() {
+  scripts/guest32/test.sh --queue
   echo go >"$guest_gate"
 }
+# The second machine, when the first has started on the tests (not while it
+# is still being built, or when its build failed) and some are left.
+join_guest_stage() {
+  if [[ -f $guest_log-1.began ]]; then
+    guest_machine 2
+    echo "a second 32-bit machine takes tests from the queue; its output: $guest_log-2"
+  else
+    echo "no second 32-bit machine: the first has not started on the tests yet"
+  fi
+}
 wait_guest_stage() {
-  local rc=0
-  wait "$guest_job" || rc=$?
-  guest_job=""
-  cat "$guest_log"
-  if [[ -f $guest_log.began && -f $guest_log.ended ]]; then
-    guest_seconds=$(($(cat "$guest_log.ended") - $(cat "$guest_log.began")))
+  local rc=0 i began ended=0
+  for i in "${!guest_jobs[@]}"; do
+    wait "${guest_jobs[$i]}" || rc=$?
+    cat "$guest_log-$((i + 1))"
+    [[ ! -f $guest_log-$((i + 1)).ended ]] || ended=$(( $(cat "$guest_log-$((i + 1)).ended") > ended ? $(cat "$guest_log-$((i + 1)).ended") : ended ))
+  done
+  guest_jobs=()
+  if [[ -f $guest_log-1.began && $ended -gt 0 ]]; then
+    began=$(cat "$guest_log-1.began")
+    guest_seconds=$((ended - began))
     echo "the 32-bit tests took $guest_seconds s in the background"
   fi
-  [[ $rc -eq 0 ]] || { echo "the 32-bit stage failed (exit code $rc); its output is above and in $guest_log"; return 1; }
+  [[ $rc -eq 0 ]] || { echo "the 32-bit stage failed; the machines' output is above and in $guest_log-1 (and -2)"; return 1; }
 }
 end_guest_stage() {
-  [[ -n $guest_job ]] || return 0
+  [[ ${#guest_jobs[@]} -gt 0 ]] || return 0
+  local job
   echo stop >"$guest_gate"
-  kill -- -"$guest_job" 2>/dev/null || true
-  wait "$guest_job" 2>/dev/null || true
-  echo "the 32-bit stage was ended with the command; its output so far: $guest_log"
+  for job in "${guest_jobs[@]}"; do
+    kill -- -"$job" 2>/dev/null || true
+    wait "$job" 2>/dev/null || true
+  done
+  echo "the 32-bit stage was ended with the command; its output so far: $guest_log-1 (and -2)"
 }
 
 stage "install what is missing" scripts/setup.sh
@@ -187,7 +215,7 @@ stage "formatting" scripts/check-format.sh
 # and its release package (one of its cases runs a job from the unpacked ZIP).
 stage "build win32" build win32
 stage "package win32" cmake --build --preset win32 --target package
-[[ $guest32 == 0 ]] || release_guest_stage
+[[ $guest32 == 0 ]] || stage "32-bit tests queued" release_guest_stage
 stage "build host" build host
 stage "native tests (ASan, UBSan)" ctest --preset host -j"$jobs"
 stage "build win64" build win64
@@ -206,6 +234,7 @@ stage "modules checked by the native cfgmodule" check_modules
 stage "Wine ready" scripts/wine-ready.sh --prefix="$prefix" --user=$$
 # One at a time: they share the tree's registry, display and printer queue.
 stage "Windows and end-to-end tests" ctest --preset win64 --timeout 600
+[[ $guest32 == 0 ]] || stage "second 32-bit machine started (in the background)" join_guest_stage
 stage "storm: bad input through the programs" scripts/storm.sh 20
 if [[ $fuzz_seconds != 0 && -x scripts/fuzz.sh ]]; then
   stage "fuzzing content ($fuzz_seconds s, with build)" scripts/fuzz.sh "$fuzz_seconds"

@@ -38,7 +38,7 @@ keep_print_server_logs() {
   if [[ $rc -ne 0 && -d $CFGPAGE_PRINT_SERVER/log ]]; then
     mkdir -p /job/kept/print-server-log
     cp -a "$CFGPAGE_PRINT_SERVER/log/." /job/kept/print-server-log/ 2>/dev/null || true
-    echo "the print server's logs are kept in build/guest32/kept/print-server-log/" >&2
+    echo "the print server's logs are kept in print-server-log/ of the machine's kept folder (build/guest32/kept-N/ for machine N)" >&2
   fi
   return "$rc"
 }

@@ -5,14 +5,16 @@
 # i686 tree's programs where they are, and leaves its pictures and logs in the
 # tree. The machine starts from its disk as built every time.
 #
-#   scripts/guest32/run.sh [--limit SECONDS] JOB.sh [ARGS...]
+#   scripts/guest32/run.sh [--limit SECONDS] [--name N] JOB.sh [ARGS...]
 #
 # Inside, the job runs as root in its own folder, with CFGPAGE_SOURCE (the
 # checkout) and CFGPAGE_JOB_ARGS (ARGS, one a line) in /job/env, and the i686
 # tree's bin/ as the disk /dev/vdb (see below). The job's
 # output is printed as it comes; it and the machine's console stay in
 # build/guest32/ (job-output.log, console.log; what a failing job keeps from
-# the machine's disk, such as the print server's logs, in kept/). Exit codes:
+# the machine's disk, such as the print server's logs, in kept/), each name
+# followed by -N with --name N, so that two machines may run at once, each on
+# a disk of its own. Exit codes:
 # the job's own; 124 when the machine did not power off within the limit
 # (default 1800 s).
 set -euo pipefail
@@ -20,11 +22,16 @@ source=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$source/scripts/guest32/lib.sh"
 
 limit=1800
-if [[ ${1:-} == --limit ]]; then
-  limit=$2
-  shift 2
-fi
-[[ $# -ge 1 && -f $1 ]] || { echo "usage: scripts/guest32/run.sh [--limit SECONDS] JOB.sh [ARGS...]" >&2; exit 2; }
+suffix=""
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --limit) limit=$2; shift 2 ;;
+    --name) suffix=-$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+[[ $# -ge 1 && -f $1 ]] ||
+  fail_tag=guest32 fail --code 2 "usage: scripts/guest32/run.sh [--limit SECONDS] [--name N] JOB.sh [ARGS...]"
 script=$1
 shift
 
@@ -34,12 +41,12 @@ guest_built || guest_fail "the 32-bit test machine is not built; scripts/guest32
 logs=$source/build/guest32
 mkdir -p "$logs"
 # Files kept from an earlier job would be taken for this one's.
-rm -rf "$logs/kept"
+rm -rf "$logs/kept$suffix"
 job=$(mktemp -d "$logs/job.XXXXXX")
 trap 'rm -rf "$job"' EXIT
 cp "$script" "$job/job.sh"
 guest_write_env "$job/env" "$source" "$@"
-console=$logs/console.log
+console=$logs/console$suffix.log
 # The i686 tree's programs reach the machine on a disk of their own, which it
 # mounts over the tree's bin/: Wine maps a program from its file, and pages of
 # a large program mapped from the shared folder read as zeros there (the test
@@ -66,16 +73,16 @@ guest_boot "$limit" "$job" "$console" --share "$source" "${disk[@]}" || rc=$?
 sleep 1
 kill "$follower" 2>/dev/null || true
 wait "$follower" 2>/dev/null || true
-cp "$job/output" "$logs/job-output.log" 2>/dev/null || : >"$logs/job-output.log"
+cp "$job/output" "$logs/job-output$suffix.log" 2>/dev/null || : >"$logs/job-output$suffix.log"
 # What a failing job left for the host from the machine's disk (see
 # scripts/guest32/job-lib.sh): the print server's logs.
 if [[ -d $job/kept ]]; then
-  mkdir -p "$logs/kept"
-  cp -a "$job/kept/." "$logs/kept/"
-  echo "guest32: the job kept files of the machine in $logs/kept" >&2
+  mkdir -p "$logs/kept$suffix"
+  cp -a "$job/kept/." "$logs/kept$suffix/"
+  echo "guest32: the job kept files of the machine in $logs/kept$suffix" >&2
 fi
 if [[ $rc -eq 124 ]]; then
-  guest_fail "the machine did not power off within $limit s; read $console and $logs/job-output.log"
+  guest_fail "the machine did not power off within $limit s; read $console and $logs/job-output$suffix.log"
 elif [[ ! -f $job/rc ]]; then
   guest_fail "the machine ended (qemu exit code $rc) before the job did; read $console"
 fi

@@ -5,12 +5,19 @@
 # minutes a run), then compares every page that both trees printed word by
 # word: the i686 page must carry the x86_64 page's words in the same boxes.
 #
-#   scripts/guest32/test.sh [--run | --compare] [CTEST ARGS...]
+#   scripts/guest32/test.sh [CTEST ARGS...]    queue, one machine, comparison
+#   scripts/guest32/test.sh --queue [CTEST ARGS...]
+#   scripts/guest32/test.sh --machine N
+#   scripts/guest32/test.sh --compare
 #
-# --run runs the tests only, --compare compares the pages of the last run
-# only: the test command runs the machine while the x86_64 tree's tests run,
-# and compares once both have printed. The end-to-end cases in the machine
-# leave their pages' texts to the comparison: --run alone does not check them.
+# The tests wait in a queue in build/guest32/queue, one file a test; each
+# machine takes the next one (by renaming its file, which only one machine
+# can do) until none is left. --queue makes the queue, --machine N boots
+# machine N on it (a second machine started on the same queue shares the
+# work: the test command starts one as soon as the i686 tree is built and a
+# second once the x86_64 tree's tests are done), --compare compares the pages
+# that the machines printed. The end-to-end cases in the machine leave their
+# pages' texts to the comparison: the machines alone do not check them.
 # Needs the i686 tree built (build/win32, with its packages) and, for the
 # comparison, the x86_64 tree's end-to-end pages (build/win64/pictures), which
 # the test command prints before this stage. CTEST ARGS (such as -R print-a4)
@@ -23,37 +30,52 @@ cd "$source"
 
 win32=$source/build/win32
 win64=$source/build/win64
-run=1 compare=1
-case ${1:-} in
-  --run) compare=0; shift ;;
-  --compare) run=0; shift ;;
-esac
+queue=$source/build/guest32/queue
 
-# The tests in the machine.
-run_tests() {
+# The queue of the tests chosen by CTEST ARGS: a file a test, named by its
+# place in the queue, holding the test's number in the tree's list.
+make_queue() {
   [[ -f $win32/CTestTestfile.cmake && -f $win32/bin/cfgpage.exe ]] ||
     guest_fail "the i686 tree is not built; cmake --preset win32 && cmake --build --preset win32"
-
-  scripts/guest32/build.sh >/dev/null
-
   # The pages of this run only: older ones would be compared otherwise.
   rm -f "$win32"/pictures/*.pdf
-  # Unless the caller chooses: every Windows test program of the tree, and the
-  # end-to-end cases that print on A4, on Letter and on the 3,264-dot Letter
-  # queue, in Japanese, from the release package and through the kit's sample,
-  # that decline, that refuse short records and that print on two queues at once. Left out: the module check's cases and
-  # the language kit's, which build their modules with the cross tools at test
-  # time (the machine has none; the same cfgmodule code runs natively and in the
-  # x86_64 tree, and the kit's files are the same in both packages); the UTF-8 page and cfgsend's
-  # UTF-8 code page case, whose locale the machine lacks; and the German page, the unknown printer and the planted
-  # spooler, whose code paths the cases above and the x86_64 tree's cover, and
-  # which cost a minute each here.
-  args=("$@")
+  # Unless the caller chooses: every Windows test program of the tree, and
+  # the end-to-end cases that print on A4, on Letter and on the 3,264-dot
+  # Letter queue, in Japanese, from the release package and through the kit's
+  # sample, that decline, that refuse short records and that print on two
+  # queues at once. Left out: the module check's cases and the language
+  # kit's, which build their modules with the cross tools at test time (the
+  # machine has none; the same cfgmodule code runs natively and in the x86_64
+  # tree, and the kit's files are the same in both packages); the UTF-8 page
+  # and cfgsend's UTF-8 code page case, whose locale the machine lacks; and the
+  # German page, the unknown printer and the planted spooler, whose code paths
+  # the cases above and the x86_64 tree's cover, and which cost a minute each
+  # here.
+  local args=("$@") tests number name n=0
   [[ ${#args[@]} -gt 0 ]] ||
     args=(-E '^(win_cfgmodule_modules|e2e_language-kit|e2e_print-utf8|win_cfgsend_code_page_65001|e2e_print-german|e2e_unknown-printer|e2e_planted-spooler)$')
-  rc=0
-  scripts/guest32/run.sh --limit 2400 scripts/guest32/test-job.sh "${args[@]}" || rc=$?
-  [[ $rc -eq 0 ]] || guest_fail "tests in the machine failed (exit code $rc); their output is above and in build/guest32/job-output.log"
+  tests=$(ctest --test-dir "$win32" -N "${args[@]}" | sed -n 's/^ *Test *#\([0-9]*\): \(.*\)$/\1 \2/p') ||
+    guest_fail "ctest could not list the i686 tree's tests"
+  [[ -n $tests ]] || guest_fail "no test of the i686 tree matches: ${args[*]}"
+  rm -rf "$queue" "$queue.taken"
+  mkdir -p "$queue" "$queue.taken"
+  while read -r number name; do
+    n=$((n + 1))
+    printf '%s %s\n' "$number" "$name" >"$queue/$(printf '%03d' "$n")"
+  done <<<"$tests"
+  echo "guest32: $n tests queued in $queue"
+}
+
+# Machine N on the queue; nothing when the queue is already empty.
+run_machine() {  # N
+  scripts/guest32/build.sh >/dev/null
+  if [[ -z $(ls -A "$queue" 2>/dev/null) ]]; then
+    echo "guest32: machine $1 not started: the queue is empty"
+    return 0
+  fi
+  local rc=0
+  scripts/guest32/run.sh --limit 2400 --name "$1" scripts/guest32/test-job.sh "$1" || rc=$?
+  [[ $rc -eq 0 ]] || guest_fail "tests in machine $1 failed (exit code $rc); their output is above and in build/guest32/job-output-$1.log"
 }
 
 # Word by word: each word's text and box (pdftotext -bbox, in points) on the
@@ -84,13 +106,20 @@ compare_pages() {
     fi
   done
   echo "guest32: $compared pages compared, $failed failed"
-  [[ $compared -gt 0 || $run -eq 1 ]] || guest_fail "no i686 page in $win32/pictures to compare; run the tests in the machine first (--run)"
   [[ $failed -eq 0 ]] || guest_fail "$failed pages differ or could not be compared"
 }
 
-# Both: the pages are compared also when tests failed, and the run's failure
-# is told last.
-rc=0
-[[ $run -eq 0 ]] || (run_tests "$@") || rc=$?
-[[ $compare -eq 0 ]] || compare_pages
-exit "$rc"
+case ${1:-} in
+  --queue) shift; make_queue "$@" ;;
+  --machine) [[ $# -eq 2 ]] || guest_fail "usage: scripts/guest32/test.sh --machine N"; run_machine "$2" ;;
+  --compare) compare_pages ;;
+  *)
+    # All in one: the pages are compared also when tests failed, and the
+    # run's failure is told last.
+    make_queue "$@"
+    rc=0
+    (run_machine 1) || rc=$?
+    compare_pages
+    exit "$rc"
+    ;;
+esac
