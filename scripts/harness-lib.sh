@@ -106,6 +106,41 @@ check_prefix() {
     fail "the Wine prefix $prefix is not ready (see the line above)"
 }
 
+# hold_desktop: a program of the tree's probe that keeps a hidden window on
+# the prefix's desktop for as long as the caller runs (or until
+# release_desktop), so that the desktop does not close between the tests'
+# programs: Wine makes a program that starts while the desktop closes wait
+# about a minute when another starts beside it (see e2e_probe.cpp). The
+# holder ends when its standard input, a pipe of the caller's, closes.
+desktop_holder=""
+desktop_holder_pid=""
+hold_desktop() {
+  local said i
+  said=$(mktemp)
+  exec {desktop_holder}> >(exec "$source/scripts/wine-run.sh" --prefix="$prefix" "$bin/e2e_probe.exe" \
+                             hold-desktop >"$said" 2>&1)
+  desktop_holder_pid=$!
+  for ((i = 0; i < 1200; i++)); do
+    grep -q '^holding' "$said" && break
+    kill -0 "$desktop_holder_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! grep -q '^holding' "$said"; then
+    cat "$said" >&2
+    rm -f "$said"
+    release_desktop
+    fail "no program holds the desktop of $prefix (e2e_probe.exe hold-desktop, within 120 s)"
+  fi
+  rm -f "$said"
+  echo "the desktop of $prefix is held by process $desktop_holder_pid"
+}
+release_desktop() {
+  [[ -n $desktop_holder ]] || return 0
+  exec {desktop_holder}>&-
+  wait "$desktop_holder_pid" 2>/dev/null || true
+  desktop_holder="" desktop_holder_pid=""
+}
+
 # /a/b.exe -> Z:\a\b.exe (Wine maps the Unix root to drive Z).
 windows_path() {
   local path=$1

@@ -69,6 +69,7 @@ stage() {
 summary() {
   local rc=$? i
   end_guest_stage
+  release_desktop
   scripts/wine-stop.sh --user=$$ "$prefix"
   scripts/print-server.sh stop
   echo
@@ -232,6 +233,7 @@ stage "modules checked by the native cfgmodule" check_modules
 # The display, the prefix and its server, made ready and checked before ctest
 # lists the Windows tests (which starts Wine for each test program).
 stage "Wine ready" scripts/wine-ready.sh --prefix="$prefix" --user=$$
+stage "the desktop held for the tests" hold_desktop
 # One at a time: they share the tree's registry, display and printer queue.
 stage "Windows and end-to-end tests" ctest --preset win64 --timeout 600
 [[ $guest32 == 0 ]] || stage "second 32-bit machine started (in the background)" join_guest_stage

@@ -49,4 +49,9 @@ echo "== Wine ready ($((SECONDS - job_started)) s)"
 # Also writes the prefix's settings (the crash dialog among them) into the
 # prefix made when the machine was built.
 scripts/wine-ready.sh --prefix="$tree/wineprefix" --user=$$
+# The desktop held for the tests, as on the host (scripts/harness-lib.sh);
+# the holder ends with the job.
+source=$CFGPAGE_SOURCE prefix=$tree/wineprefix bin=$tree/bin
+. scripts/harness-lib.sh
+hold_desktop
 echo "== ready ($((SECONDS - job_started)) s)"

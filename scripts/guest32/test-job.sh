@@ -34,6 +34,7 @@ while :; do
   grep -v '^ *$\|^Internal ctest\|^Test project\|tests passed, \|^Total Test time' /tmp/ctest.out || true
   [[ $rc -eq 0 ]] || failed+=("$name")
 done
+release_desktop
 scripts/wine-stop.sh --user=$$ --force "$tree/wineprefix" || true
 echo "== machine $machine ran $ran tests in $((SECONDS - started)) s; ${#failed[@]} failed${failed[*]:+: ${failed[*]}}"
 [[ ${#failed[@]} -eq 0 ]]

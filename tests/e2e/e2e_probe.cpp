@@ -23,6 +23,9 @@
 //   e2e_probe load NAME               loads the library NAME as the system's search
 //                                     finds it and prints the file it came from
 //   e2e_probe code-page               prints the system's ANSI code page
+//   e2e_probe hold-desktop            keeps a hidden window on the desktop, says
+//                                     "holding" once it has, and ends when its
+//                                     standard input does
 // Texts are printed in UTF-8, as the PDF tools print the page's words.
 //   e2e_probe refusals UTILITY COMMAND_LINE RECORD
 //       starts the utility and sends it, in turn: a copy-data message without
@@ -50,7 +53,7 @@ int usage()
     fputs("usage: e2e_probe key | wait-confirm SECONDS | press yes|no | country [TEXT]\n"
           "       e2e_probe wait-confirms N SECONDS | press-one yes|no\n"
           "       e2e_probe rows MODULE | strings MODULE ID... | image SECONDS | load NAME\n"
-          "       e2e_probe code-page\n"
+          "       e2e_probe code-page | hold-desktop\n"
           "       e2e_probe refusals UTILITY COMMAND_LINE RECORD\n",
           stderr);
     return 2;
@@ -302,6 +305,57 @@ int refusals(int argc, char **argv)
     return end(nullptr);
 }
 
+// Wine's fault, worked around: the wineserver closes a desktop one second
+// after its last program has left it (only the desktop process, explorer,
+// remains), and a program that starts while that desktop is closing, beside
+// another that starts at the same moment, waits about a minute before its
+// windows appear (two utilities started together: 68 s instead of 5 s, in
+// two runs of three started within seconds of the one before). A program
+// that stays on the desktop keeps it from closing between and during the
+// tests' programs.
+LRESULT CALLBACK holderProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CLOSE)
+        return 0;  // the window stays until the holder ends
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+DWORD WINAPI endWithInput(void *mainThread)
+{
+    char buffer[256];
+    DWORD read = 0;
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    while (ReadFile(input, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+    }
+    PostThreadMessageA(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(mainThread)), WM_QUIT, 0, 0);
+    return 0;
+}
+
+int holdDesktop()
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = holderProcedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "CfgpageTestDesktopHolder";
+    if (RegisterClassA(&windowClass) == 0 ||
+        CreateWindowExA(0, windowClass.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                        windowClass.hInstance, nullptr) == nullptr)
+        return fail("no window to hold the desktop with");
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, for WM_QUIT
+    HANDLE reader = CreateThread(
+        nullptr, 0, endWithInput,
+        reinterpret_cast<void *>(static_cast<UINT_PTR>(GetCurrentThreadId())), 0, nullptr);
+    if (reader == nullptr)
+        return fail("no thread to read the standard input with");
+    CloseHandle(reader);
+    printf("holding\n");
+    fflush(stdout);
+    while (GetMessageA(&message, nullptr, 0, 0) > 0)
+        DispatchMessageA(&message);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -360,6 +414,8 @@ int main(int argc, char **argv)
         return image(argc, argv);
     if (command == "refusals")
         return refusals(argc, argv);
+    if (command == "hold-desktop" && argc == 2)
+        return holdDesktop();
     if (command == "code-page") {
         printf("%u\n", GetACP());
         return 0;
