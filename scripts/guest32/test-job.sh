@@ -25,11 +25,14 @@ while :; do
     fi
   done
   [[ -n $taken ]] || break
-  read -r number name <"$taken"
+  read -r name <"$taken"
   ran=$((ran + 1))
   rc=0
-  ctest --test-dir "$tree" --timeout 600 --output-on-failure -I "$number,$number" >/tmp/ctest.out 2>&1 ||
+  # The test by its whole name (the names hold letters, digits, "_", "-" and
+  # ".", which alone stands for any character in ctest's pattern).
+  ctest --test-dir "$tree" --timeout 600 --output-on-failure -R "^${name//./\\.}\$" >/tmp/ctest.out 2>&1 ||
     rc=$?
+  grep -q '^ *1/1 Test' /tmp/ctest.out || { echo "no test $name in $tree"; rc=1; }
   # ctest's own lines around the test's are the same for every test.
   grep -v '^ *$\|^Internal ctest\|^Test project\|tests passed, \|^Total Test time' /tmp/ctest.out || true
   [[ $rc -eq 0 ]] || failed+=("$name")

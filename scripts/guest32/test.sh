@@ -33,7 +33,8 @@ win64=$source/build/win64
 queue=$source/build/guest32/queue
 
 # The queue of the tests chosen by CTEST ARGS: a file a test, named by its
-# place in the queue, holding the test's number in the tree's list.
+# place in the queue, holding the test's name (ctest numbers the tests that
+# -E leaves anew, so a number would name another test in the machine).
 make_queue() {
   [[ -f $win32/CTestTestfile.cmake && -f $win32/bin/cfgpage.exe ]] ||
     guest_fail "the i686 tree is not built; cmake --preset win32 && cmake --build --preset win32"
@@ -51,17 +52,17 @@ make_queue() {
   # German page, the unknown printer and the planted spooler, whose code paths
   # the cases above and the x86_64 tree's cover, and which cost a minute each
   # here.
-  local args=("$@") tests number name n=0
+  local args=("$@") tests name n=0
   [[ ${#args[@]} -gt 0 ]] ||
     args=(-E '^(win_cfgmodule_modules|e2e_language-kit|e2e_print-utf8|win_cfgsend_code_page_65001|e2e_print-german|e2e_unknown-printer|e2e_planted-spooler)$')
-  tests=$(ctest --test-dir "$win32" -N "${args[@]}" | sed -n 's/^ *Test *#\([0-9]*\): \(.*\)$/\1 \2/p') ||
+  tests=$(ctest --test-dir "$win32" -N "${args[@]}" | sed -n 's/^ *Test *#[0-9]*: \(.*\)$/\1/p') ||
     guest_fail "ctest could not list the i686 tree's tests"
   [[ -n $tests ]] || guest_fail "no test of the i686 tree matches: ${args[*]}"
   rm -rf "$queue" "$queue.taken"
   mkdir -p "$queue" "$queue.taken"
-  while read -r number name; do
+  while read -r name; do
     n=$((n + 1))
-    printf '%s %s\n' "$number" "$name" >"$queue/$(printf '%03d' "$n")"
+    printf '%s\n' "$name" >"$queue/$(printf '%03d' "$n")"
   done <<<"$tests"
   echo "guest32: $n tests queued in $queue"
 }
