@@ -68,6 +68,8 @@ stage() {
 
 summary() {
   local rc=$? i
+  # A stage that did not end has failed, whatever ended the command.
+  [[ -z $current || $rc -ne 0 ]] || rc=1
   end_guest_stage
   release_desktop
   scripts/wine-stop.sh --user=$$ "$prefix"
@@ -107,6 +109,9 @@ summary() {
   fi
 }
 trap summary EXIT
+# Ended from outside: the summary says so (a stage still running has failed).
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 build() {  # PRESET
   cmake --preset "$1" >/dev/null
