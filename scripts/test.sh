@@ -132,9 +132,9 @@ checks() {
 # per recipe, about 5 to 10 minutes) while the trees build, and a first
 # machine runs the i686 tree's tests as soon as that tree and its package are
 # built, while the x86_64 tree builds and its tests run (they mostly wait for
-# Wine, and leave the processor to the machine). Once they are done, a
-# second machine takes tests from the same queue (scripts/guest32/test.sh),
-# so that both processors work on the rest. Each machine's output goes to a
+# Wine, and leave the processor to the machine). Once they are done, on a
+# machine with four processors or more, a second machine takes tests from the
+# same queue (scripts/guest32/test.sh). Each machine's output goes to a
 # file of its own, printed when the stage is waited for; the pages are
 # compared at the end, once both trees have printed. Each job has a process
 # group of its own, which is ended when the command ends early.
@@ -177,9 +177,15 @@ release_guest_stage() {
   echo go >"$guest_gate"
 }
 # The second machine, when the first has started on the tests (not while it
-# is still being built, or when its build failed) and some are left.
+# is still being built, or when its build failed) and some are left, on a
+# machine with four processors or more: each emulated machine keeps one to
+# two busy, and on two processors two machines took longer than one (838 s
+# against 705 s: each machine's two emulated processors wait for each
+# other's turn on the host's).
 join_guest_stage() {
-  if [[ -f $guest_log-1.began ]]; then
+  if [[ $jobs -lt 4 ]]; then
+    echo "no second 32-bit machine: $jobs processors here, four are needed for two"
+  elif [[ -f $guest_log-1.began ]]; then
     guest_machine 2
     echo "a second 32-bit machine takes tests from the queue; its output: $guest_log-2"
   else

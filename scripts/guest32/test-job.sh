@@ -32,7 +32,8 @@ while :; do
   # ".", which alone stands for any character in ctest's pattern).
   ctest --test-dir "$tree" --timeout 600 --output-on-failure -R "^${name//./\\.}\$" >/tmp/ctest.out 2>&1 ||
     rc=$?
-  grep -q '^ *1/1 Test' /tmp/ctest.out || { echo "no test $name in $tree"; rc=1; }
+  # (A test that needs another's output brings that one along: ctest's fixtures.)
+  grep -qE "Test +#[0-9]+: ${name//./\\.} " /tmp/ctest.out || { echo "no test $name in $tree"; rc=1; }
   # ctest's own lines around the test's are the same for every test.
   grep -v '^ *$\|^Internal ctest\|^Test project\|tests passed, \|^Total Test time' /tmp/ctest.out || true
   [[ $rc -eq 0 ]] || failed+=("$name")
