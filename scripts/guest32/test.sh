@@ -65,6 +65,11 @@ make_queue() {
     printf '%s\n' "$name" >"$queue/$(printf '%03d' "$n")"
   done <<<"$tests"
   echo "guest32: $n tests queued in $queue"
+  # What the run leaves out is said, so that a reader of the log knows.
+  local left
+  left=$(ctest --test-dir "$win32" -N | sed -n 's/^ *Test *#[0-9]*: \(.*\)$/\1/p' |
+    grep -vxF -f <(printf '%s\n' "$tests") || true)
+  [[ -z $left ]] || echo "guest32: not run in the machine:" $left
 }
 
 # Machine N on the queue; nothing when the queue is already empty.

@@ -15,9 +15,9 @@
 
 #include "../win_common/beside_program_win.h"
 #include "content/status_record.h"
+#include "other_reader_win.h"
 #include "record_json.h"
 #include "send_test_support.h"
-#include "win32/owner_win.h"
 
 namespace {
 
@@ -620,12 +620,9 @@ TEST_F(CfgsendTest, VerbosePassesOnTheUtilitysDebugOutput)
 // leaves it to that reader.
 TEST_F(CfgsendTest, VerboseSaysWhenAnotherReaderHasTheDebugOutput)
 {
-    Owner otherReader(
-        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "DBWIN_BUFFER"),
-        CloseHandle);
-    ASSERT_TRUE(otherReader);
-    ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS))
-        << "a debug viewer reads this session's debug output";
+    std::string why;
+    const auto otherReader = holdDebugOutputAsAnotherReader(why);
+    ASSERT_TRUE(otherReader) << why;
     SendRun run = cfgsend({"--verbose", "--utility", fake, "say;a line;", rawPath});
     EXPECT_EQ(run.code, 8u);
     EXPECT_EQ(run.err, "cfgsend: the utility ended with exit code 3 before its window appeared\r\n"

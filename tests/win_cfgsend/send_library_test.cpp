@@ -13,8 +13,8 @@
 
 #include "../win_common/beside_program_win.h"
 #include "../win_common/wine_helpers.h"
+#include "other_reader_win.h"
 #include "send_test_support.h"
-#include "win32/owner_win.h"
 #include "cfgpage_send.h"
 #include "content/status_record.h"
 #include "record_json.h"
@@ -247,12 +247,9 @@ TEST_F(SendLibraryTest, DebugLinesFollowTheMessageWhenAsked)
 // and the record is sent all the same.
 TEST_F(SendLibraryTest, DebugLinesTakenByAnotherReaderAreSaidSo)
 {
-    Owner otherReader(
-        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "DBWIN_BUFFER"),
-        CloseHandle);
-    ASSERT_TRUE(otherReader);
-    ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS))
-        << "a debug viewer reads this session's debug output";
+    std::string why;
+    const auto otherReader = holdDebugOutputAsAnotherReader(why);
+    ASSERT_TRUE(otherReader) << why;
     const std::string record = recordOf(7);
     char message[200];
     EXPECT_EQ(CfgPageSendEx(fake.c_str(), "serve;none;0", record.data(), 824, 30, 0,
