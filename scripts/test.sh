@@ -90,11 +90,17 @@ summary() {
   local goal=600 what="the whole"
   if grep -q '^guest32: the machine is built in' "$guest_log-1" 2>/dev/null; then goal=1200; fi
   if [[ $guest32 == 0 && $fuzz_seconds == 0 ]]; then goal=240 what="the quick loop"; fi
-  printf '   goal: %s within %d s: %s' "$what" "$goal" \
-    "$([[ $SECONDS -le $goal ]] && echo met || echo "missed by $((SECONDS - goal)) s")"
-  [[ -z $guest_seconds ]] ||
-    printf '; the 32-bit tests within 300 s: %s' "$([[ $guest_seconds -le 300 ]] && echo met || echo "missed by $((guest_seconds - 300)) s")"
-  echo
+  # A run that failed or was ended did not do all its work: its time meets
+  # no goal.
+  if [[ $rc -ne 0 ]]; then
+    printf '   goal: %s within %d s: not judged, the run did not pass\n' "$what" "$goal"
+  else
+    printf '   goal: %s within %d s: %s' "$what" "$goal" \
+      "$([[ $SECONDS -le $goal ]] && echo met || echo "missed by $((SECONDS - goal)) s")"
+    [[ -z $guest_seconds ]] ||
+      printf '; the 32-bit tests within 300 s: %s' "$([[ $guest_seconds -le 300 ]] && echo met || echo "missed by $((guest_seconds - 300)) s")"
+    echo
+  fi
   rm -f "$cpu_file"
   local skipped=()
   [[ $guest32 != 0 ]] || skipped+=("the 32-bit machine (GUEST32=0): the i686 programs did not run")
