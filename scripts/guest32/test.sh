@@ -32,6 +32,11 @@ win32=$source/build/win32
 win64=$source/build/win64
 queue=$source/build/guest32/queue
 
+# The names of the i686 tree's tests that CTEST ARGS choose, one a line.
+test_names() {
+  ctest --test-dir "$win32" -N "$@" | sed -n 's/^ *Test *#[0-9]*: \(.*\)$/\1/p'
+}
+
 # The queue of the tests chosen by CTEST ARGS: a file a test, named by its
 # place in the queue, holding the test's name (ctest numbers the tests that
 # -E leaves anew, so a number would name another test in the machine).
@@ -55,8 +60,7 @@ make_queue() {
   local args=("$@") tests name n=0
   [[ ${#args[@]} -gt 0 ]] ||
     args=(-E '^(win_cfgmodule_modules|e2e_language-kit|e2e_print-utf8|win_cfgsend_code_page_65001|e2e_print-german|e2e_unknown-printer|e2e_planted-spooler)$')
-  tests=$(ctest --test-dir "$win32" -N "${args[@]}" | sed -n 's/^ *Test *#[0-9]*: \(.*\)$/\1/p') ||
-    guest_fail "ctest could not list the i686 tree's tests"
+  tests=$(test_names "${args[@]}") || guest_fail "ctest could not list the i686 tree's tests"
   [[ -n $tests ]] || guest_fail "no test of the i686 tree matches: ${args[*]}"
   rm -rf "$queue" "$queue.taken"
   mkdir -p "$queue" "$queue.taken"
@@ -67,8 +71,7 @@ make_queue() {
   echo "guest32: $n tests queued in $queue"
   # What the run leaves out is said, so that a reader of the log knows.
   local left
-  left=$(ctest --test-dir "$win32" -N | sed -n 's/^ *Test *#[0-9]*: \(.*\)$/\1/p' |
-    grep -vxF -f <(printf '%s\n' "$tests") || true)
+  left=$(test_names | grep -vxF -f <(printf '%s\n' "$tests") || true)
   [[ -z $left ]] || echo "guest32: not run in the machine:" $left
 }
 
