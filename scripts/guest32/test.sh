@@ -37,6 +37,24 @@ test_names() {
   ctest --test-dir "$win32" -N "$@" | sed -n 's/^ *Test *#[0-9]*: \(.*\)$/\1/p'
 }
 
+# Of the tests named on standard input, those that another of them brings
+# along, one a line: the set-up of a fixture that the other requires, which
+# ctest runs before it. Queued on their own too, they would run twice, and
+# could run in two machines at once, both writing the same file.
+brought_along() {
+  python3 -c '
+import json, sys
+chosen = set(sys.stdin.read().split())
+tests = json.load(open(sys.argv[1]))["tests"]
+def fixtures(test, kind):
+    return {f for p in test.get("properties", []) if p["name"] == kind for f in p["value"]}
+needed = set().union(*(fixtures(t, "FIXTURES_REQUIRED") for t in tests if t["name"] in chosen))
+for t in tests:
+    if t["name"] in chosen and fixtures(t, "FIXTURES_SETUP") & needed:
+        print(t["name"])
+' <(ctest --test-dir "$win32" --show-only=json-v1)
+}
+
 # The queue of the tests chosen by CTEST ARGS: a file a test, named by its
 # place in the queue, holding the test's name (ctest numbers the tests that
 # -E leaves anew, so a number would name another test in the machine).
@@ -62,6 +80,9 @@ make_queue() {
     args=(-E '^(win_cfgmodule_modules|e2e_language-kit|e2e_print-utf8|win_cfgsend_code_page_65001|e2e_print-german|e2e_unknown-printer|e2e_planted-spooler)$')
   tests=$(test_names "${args[@]}") || guest_fail "ctest could not list the i686 tree's tests"
   [[ -n $tests ]] || guest_fail "no test of the i686 tree matches: ${args[*]}"
+  local along
+  along=$(brought_along <<<"$tests") || guest_fail "ctest could not show the i686 tree's fixtures"
+  [[ -z $along ]] || tests=$(grep -vxF -f <(printf '%s\n' "$along") <<<"$tests")
   rm -rf "$queue" "$queue.taken"
   mkdir -p "$queue" "$queue.taken"
   while read -r name; do
@@ -72,7 +93,9 @@ make_queue() {
   # What the run leaves out is said, so that a reader of the log knows.
   local left
   left=$(test_names | grep -vxF -f <(printf '%s\n' "$tests") || true)
+  [[ -z $along ]] || left=$(grep -vxF -f <(printf '%s\n' "$along") <<<"$left" || true)
   [[ -z $left ]] || echo "guest32: not run in the machine:" $left
+  [[ -z $along ]] || echo "guest32: run with the test that needs them:" $along
 }
 
 # Machine N on the queue; nothing when the queue is already empty.
