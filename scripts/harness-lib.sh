@@ -240,21 +240,64 @@ pages_since_note() {  # NOTE
   new_pdf_files "$(queue_pdf_dir "${noted_queue[$1]}")" "${noted_pages[$1]}"
 }
 
+# The utilities' print questions answered by one start of the probe, which
+# waits for the confirm dialogs and then presses each answer it is given (a
+# start costs seconds in the emulated 32-bit machine):
+#   start_answering [N] SECONDS  starts the probe; returns once the confirm
+#                                dialog of the window the rendezvous value
+#                                names is up (with N: N dialogs of any runs),
+#                                1 when not within SECONDS
+#   answer yes|no                presses OK or Cancel in it (one of them), and
+#                                returns once the probe has (1 when it ended)
+#   stop_answering               ends the probe; a dialog not answered is left
+#                                to the person at the screen
+answering_to="" answering_pid="" answering_said=""
+start_answering() {  # [N] SECONDS
+  answering_said=$(mktemp)
+  exec {answering_to}> >(exec "$source/scripts/wine-run.sh" --prefix="$prefix" "$bin/e2e_probe.exe" \
+                           answer "$@" >"$answering_said")
+  answering_pid=$!
+  until grep -q '^up' "$answering_said"; do
+    if ! kill -0 "$answering_pid" 2>/dev/null; then
+      stop_answering
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+answer() {  # yes|no
+  local said
+  said=$(grep -c . "$answering_said")
+  echo "$1" >&"$answering_to"
+  until [[ $(grep -c . "$answering_said") -gt $said ]]; do
+    kill -0 "$answering_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+}
+stop_answering() {
+  [[ -n $answering_to ]] || return 0
+  exec {answering_to}>&-
+  wait "$answering_pid" 2>/dev/null || true
+  rm -f "$answering_said"
+  answering_to="" answering_pid="" answering_said=""
+}
+
 # Runs a sending command in the background; once the utility's confirm
 # dialog is up, takes a picture of the screen into $1, then answers with $2
 # (yes or no; "person" leaves the answer to the person at the screen), and
 # returns the command's exit code.
 preview_and_answer() {
-  local shot=$1 answer=$2 pid rc=0
+  local shot=$1 reply=$2 pid rc=0
   shift 2
   "$@" &
   pid=$!
-  if wine_run e2e_probe.exe wait-confirm 120; then
+  if start_answering 120; then
     sleep 1  # the preview repaints behind the dialog
     import -window root -display "$(x_display)" "$shot" || echo "no picture of the screen" >&2
-    if [[ $answer != person ]]; then
-      wine_run e2e_probe.exe press "$answer" || true
+    if [[ $reply != person ]]; then
+      answer "$reply" || echo "the answer $reply was not pressed" >&2
     fi
+    stop_answering
   else
     echo "the confirm dialog did not appear" >&2
   fi

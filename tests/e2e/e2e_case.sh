@@ -152,6 +152,7 @@ utility=$(windows_path "$bin/cfgpage.exe")
 saved_country=""
 temporary=""
 clean_up() {
+  stop_answering
   [[ -n $saved_country ]] && wine_run e2e_probe.exe country "$saved_country" || true
   [[ -n $temporary ]] && rm -rf -- "$temporary" || true
   [[ -z $case_locale ]] || "$source/scripts/wine-stop.sh" --user=$$ "$prefix" || true
@@ -495,15 +496,20 @@ run_two_at_once_case() {
       "$(windows_path "$out/$case_name-${units[$i]}.json")" &
     pids+=($!)
   done
-  check "both utilities ask to print" wine_run e2e_probe.exe wait-confirms 2 120
-  for turn in 1 2; do
-    wine_run e2e_probe.exe press-one yes >/dev/null || break
-    i=0
-    while [[ $(new_pages) -lt $turn && $i -lt 360 ]]; do
-      sleep 0.25
-      i=$((i + 1))
+  if start_answering 2 120; then
+    check "both utilities ask to print" true
+    for turn in 1 2; do
+      answer yes || break
+      i=0
+      while [[ $(new_pages) -lt $turn && $i -lt 360 ]]; do
+        sleep 0.25
+        i=$((i + 1))
+      done
     done
-  done
+    stop_answering
+  else
+    check "both utilities ask to print" false
+  fi
   for i in 0 1; do
     rc=0
     wait "${pids[$i]}" || rc=$?

@@ -3,13 +3,17 @@
 // rendezvous value, the utility's windows and the copy-data message.
 //
 //   e2e_probe key                     0 when HKCU\Software\TQ5Cfg exists, 1 when not
-//   e2e_probe wait-confirm SECONDS    0 once the confirm dialog is up, 1 when not in time
-//   e2e_probe press yes|no            presses OK or Cancel in the confirm dialog
-//   e2e_probe wait-confirms N SECONDS 0 once N confirm dialogs of any runs of the
-//                                     utility are up at once, 1 when not in time
-//   e2e_probe press-one yes|no        presses OK or Cancel in one of the confirm
-//                                     dialogs up, of any run, and prints the
-//                                     process id of its utility
+//   e2e_probe answer SECONDS          waits for the confirm dialog of the window the
+//                                     rendezvous value names and prints "up" (1 when it
+//                                     is not up in time); then, for each line of its
+//                                     standard input "yes" or "no", presses OK or Cancel
+//                                     in it and prints its utility's process id, until
+//                                     another line or the end of the input
+//   e2e_probe answer N SECONDS        the same for N confirm dialogs of any runs of the
+//                                     utility up at once: each answer presses one of them
+//                                     The wait and the answers take one start of the
+//                                     probe: a start costs seconds in the emulated 32-bit
+//                                     machine.
 //   e2e_probe country [TEXT]          prints the user's country override; with TEXT
 //                                     sets it ("-" removes it) and prints the one it
 //                                     replaced ("-" for none): one start instead of two
@@ -50,8 +54,7 @@ const DWORD kPollMs = 50;
 
 int usage()
 {
-    fputs("usage: e2e_probe key | wait-confirm SECONDS | press yes|no | country [TEXT]\n"
-          "       e2e_probe wait-confirms N SECONDS | press-one yes|no\n"
+    fputs("usage: e2e_probe key | answer [N] SECONDS | country [TEXT]\n"
           "       e2e_probe rows MODULE | strings MODULE ID... | image SECONDS | load NAME\n"
           "       e2e_probe code-page | hold-desktop\n"
           "       e2e_probe refusals UTILITY COMMAND_LINE RECORD\n",
@@ -305,6 +308,54 @@ int refusals(int argc, char **argv)
     return end(nullptr);
 }
 
+// The next answer of the script that drives the probe: true with `yes` set
+// for a line "yes" or "no", false for another line or the end of the input.
+bool nextAnswer(bool *yes)
+{
+    char line[64];
+    if (fgets(line, sizeof line, stdin) == nullptr)
+        return false;
+    line[strcspn(line, "\r\n")] = '\0';
+    *yes = strcmp(line, "yes") == 0;
+    return *yes || strcmp(line, "no") == 0;
+}
+
+// answer [N] SECONDS: see the top of the file. Without N, the dialog is the
+// one of the window the rendezvous value names; with N, any run's.
+int answer(int argc, char **argv)
+{
+    if (argc != 3 && argc != 4)
+        return usage();
+    const bool anyRun = argc == 4;
+    const int wanted = anyRun ? atoi(argv[2]) : 1;
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(atoi(argv[argc - 1])) * 1000;
+    // The dialogs up now, and the one an answer presses.
+    const auto dialogs = [anyRun]() -> ConfirmSearch {
+        if (anyRun)
+            return confirmDialogs();
+        HWND dialog = waitForConfirm(0);
+        return {dialog != nullptr ? 1 : 0, dialog};
+    };
+    while (dialogs().count < wanted) {
+        if (GetTickCount64() >= end)
+            return fail(anyRun ? "the confirm dialogs are not all up in time"
+                               : "no confirm dialog in time");
+        Sleep(kPollMs);
+    }
+    printf("up\n");
+    fflush(stdout);
+    bool yes = false;
+    while (nextAnswer(&yes)) {
+        HWND dialog = dialogs().first;
+        if (dialog == nullptr)
+            return fail("no confirm dialog to press");
+        printf("%lu\n", processOf(dialog));
+        fflush(stdout);
+        pressButton(dialog, yes ? IDOK : IDCANCEL);
+    }
+    return 0;
+}
+
 // Wine's fault, worked around: the wineserver closes a desktop one second
 // after its last program has left it (only the desktop process, explorer,
 // remains), and a program that starts while that desktop is closing, beside
@@ -371,39 +422,8 @@ int main(int argc, char **argv)
         RegCloseKey(key);
         return 0;
     }
-    if (command == "wait-confirm" && argc == 3)
-        return waitForConfirm(static_cast<DWORD>(atoi(argv[2])) * 1000) != nullptr ? 0 : 1;
-    if (command == "press" && argc == 3) {
-        const bool yes = strcmp(argv[2], "yes") == 0;
-        if (!yes && strcmp(argv[2], "no") != 0)
-            return usage();
-        HWND dialog = waitForConfirm(0);
-        if (dialog == nullptr)
-            return fail("no confirm dialog to press");
-        pressButton(dialog, yes ? IDOK : IDCANCEL);
-        return 0;
-    }
-    if (command == "wait-confirms" && argc == 4) {
-        const int wanted = atoi(argv[2]);
-        const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(atoi(argv[3])) * 1000;
-        while (confirmDialogs().count < wanted) {
-            if (GetTickCount64() >= end)
-                return 1;
-            Sleep(kPollMs);
-        }
-        return 0;
-    }
-    if (command == "press-one" && argc == 3) {
-        const bool yes = strcmp(argv[2], "yes") == 0;
-        if (!yes && strcmp(argv[2], "no") != 0)
-            return usage();
-        HWND dialog = confirmDialogs().first;
-        if (dialog == nullptr)
-            return fail("no confirm dialog to press");
-        printf("%lu\n", processOf(dialog));
-        pressButton(dialog, yes ? IDOK : IDCANCEL);
-        return 0;
-    }
+    if (command == "answer")
+        return answer(argc, argv);
     if (command == "country")
         return country(argc, argv);
     if (command == "rows")
