@@ -56,7 +56,10 @@ server=""
 [[ ! -f $state/server ]] || read -r server <"$state/server"
 done_for=""
 [[ ! -f $state/checked ]] || read -r done_for <"$state/checked"
-this="$server ${wine_settings_options[*]}"
+# The server and the options, as read back: read drops a space at the end,
+# which the options, when there are none, would leave.
+this=$server
+[[ ${#wine_settings_options[@]} -eq 0 ]] || this+=" ${wine_settings_options[*]}"
 if [[ -n $server && $this == "$done_for" ]]; then
   wine_note "ready: DISPLAY=$DISPLAY (settings written for server $server before)"
   echo "wine: prefix $prefix ready, wineserver running (set up before), DISPLAY=$DISPLAY"
