@@ -248,10 +248,13 @@ pages_since_note() {  # NOTE
 #                                names is up (with N: N dialogs of any runs),
 #                                1 when not within SECONDS
 #   answer yes|no                presses OK or Cancel in it (one of them), and
-#                                returns once the probe has (1 when it ended)
+#                                returns once the probe has (1 when it ended);
+#                                $answered is then what the probe said of the
+#                                dialog's utility: its process id and program
+#                                file, tab-separated
 #   stop_answering               ends the probe; a dialog not answered is left
 #                                to the person at the screen
-answering_to="" answering_pid="" answering_said=""
+answering_to="" answering_pid="" answering_said="" answered=""
 start_answering() {  # [N] SECONDS
   answering_said=$(mktemp)
   exec {answering_to}> >(exec "$source/scripts/wine-run.sh" --prefix="$prefix" "$bin/e2e_probe.exe" \
@@ -273,6 +276,7 @@ answer() {  # yes|no
     kill -0 "$answering_pid" 2>/dev/null || return 1
     sleep 0.1
   done
+  answered=$(tail -n 1 "$answering_said" | tr -d '\r')
 }
 stop_answering() {
   [[ -n $answering_to ]] || return 0

@@ -579,13 +579,16 @@ release_package() {
 }
 
 # Runs cfgsend of the unpacked package in its folder with the package's
-# example record, the answer yes and the command line $1, after a note of the
-# queue; further arguments go before the runner (env ...). Returns cfgsend's
-# exit code.
-package_cfgsend() {  # COMMAND_LINE [ENV...]
-  note_queue "$note" "$queue"
-  (cd "$temporary" && "${@:2}" "$source/scripts/wine-run.sh" --prefix="$prefix" \
-     "$temporary/cfgsend.exe" --answer yes --timeout 120 "$1" 'examples\full.json')
+# example record and the command line $1 (the caller notes the queue first,
+# as this may run in the background). ANSWER
+# "yes" is cfgsend's own answer to the print question (--answer yes);
+# "probe" leaves it to the probe (start_answering). Further arguments go
+# before the runner (env ...). Returns cfgsend's exit code.
+package_cfgsend() {  # COMMAND_LINE yes|probe [ENV...]
+  local answering=(--answer yes)
+  [[ $2 == yes ]] || answering=()
+  (cd "$temporary" && "${@:3}" "$source/scripts/wine-run.sh" --prefix="$prefix" \
+     "$temporary/cfgsend.exe" "${answering[@]}" --timeout 120 "$1" 'examples\full.json')
 }
 
 # What package_cfgsend printed: cfgsend ended with 0 ($1), the key is gone, and
@@ -605,8 +608,8 @@ check_package_page() {  # RC WHAT PATTERN
 
 # The release package: its files, then one job run from an empty folder that
 # holds only the unpacked package. Nothing of the build tree is on PATH or
-# WINEPATH; the probe (a bystander from the tree) reads which program file the
-# window named by the rendezvous value belongs to.
+# WINEPATH; the probe (a bystander from the tree) answers the print question
+# and reads which program file the asking utility was started from.
 run_package_case() {
   local zip listing expected rc=0 image
   zip=$(release_package)
@@ -630,17 +633,18 @@ run_package_case() {
     [[ $entry == "$tree" || $entry == "$tree"/* ]] || path=${path:+$path:}$entry
   done
 
-  wine_run e2e_probe.exe image 120 >"$out/$case_name.image.txt" &
-  local probe=$!
-  package_cfgsend "$queue;cfgpage-en.dll;0" env -u WINEPATH PATH="$path" || rc=$?
-  # Once cfgsend has ended, the probe has its answer or never will.
-  for _ in $(seq 1 20); do
-    kill -0 "$probe" 2>/dev/null || break
-    sleep 0.25
-  done
-  kill "$probe" 2>/dev/null || true
-  wait "$probe" || true
-  image=$(tr -d '\r' <"$out/$case_name.image.txt")
+  # The question waits for the probe's answer, so the probe reads the
+  # program file while the utility is surely running.
+  note_queue "$note" "$queue"
+  package_cfgsend "$queue;cfgpage-en.dll;0" probe env -u WINEPATH PATH="$path" &
+  local sender=$!
+  if start_answering 120; then
+    answer yes && image=${answered#*$'\t'} || echo "the answer yes was not pressed" >&2
+    stop_answering
+  else
+    echo "the confirm dialog did not appear" >&2
+  fi
+  wait "$sender" || rc=$?
   echo "the utility ran from: $image"
   check "the utility that ran is the unpacked one" \
     test "${image,,}" == "$(windows_path "$temporary/cfgpage.exe" | tr '[:upper:]' '[:lower:]')"
@@ -679,7 +683,8 @@ run_language_kit_case() {
   check "cfgmodule says so" grep -q '^cfgpage-xx.dll: no problems (code page 1252)$' <<<"$check_output"
 
   rc=0
-  package_cfgsend "$queue;$module_path;0" || rc=$?
+  note_queue "$note" "$queue"
+  package_cfgsend "$queue;$module_path;0" yes || rc=$?
   check_package_page "$rc" "the page has the new module's title" \
     '>Kit-built</word>[^<]*<word[^>]*>page</word>[^<]*<word[^>]*>XX<'
 }

@@ -7,8 +7,10 @@
 //                                     rendezvous value names and prints "up" (1 when it
 //                                     is not up in time); then, for each line of its
 //                                     standard input "yes" or "no", presses OK or Cancel
-//                                     in it and prints its utility's process id, until
-//                                     another line or the end of the input
+//                                     in it and prints its utility's process id and
+//                                     program file, tab-separated ("-" when it cannot
+//                                     be read), until another line or the end of the
+//                                     input
 //   e2e_probe answer N SECONDS        the same for N confirm dialogs of any runs of the
 //                                     utility up at once: each answer presses one of them
 //                                     The wait and the answers take one start of the
@@ -22,8 +24,6 @@
 //                                     row, shown, x, y, align and label, tab-separated
 //   e2e_probe strings MODULE ID...    prints the module's strings, one a line: id and
 //                                     text, tab-separated ("-" for a missing string)
-//   e2e_probe image SECONDS           waits for the window the rendezvous value names
-//                                     and prints the program file of its process
 //   e2e_probe load NAME               loads the library NAME as the system's search
 //                                     finds it and prints the file it came from
 //   e2e_probe code-page               prints the system's ANSI code page
@@ -55,7 +55,7 @@ const DWORD kPollMs = 50;
 int usage()
 {
     fputs("usage: e2e_probe key | answer [N] SECONDS | country [TEXT]\n"
-          "       e2e_probe rows MODULE | strings MODULE ID... | image SECONDS | load NAME\n"
+          "       e2e_probe rows MODULE | strings MODULE ID... | load NAME\n"
           "       e2e_probe code-page | hold-desktop\n"
           "       e2e_probe refusals UTILITY COMMAND_LINE RECORD\n",
           stderr);
@@ -157,31 +157,17 @@ int strings(int argc, char **argv)
     return 0;
 }
 
-// The program file of the process whose window the rendezvous value names,
-// once there is one.
-int image(int argc, char **argv)
+// The program file of a process, or "-" when it cannot be read.
+std::string programFile(DWORD id)
 {
-    if (argc != 3)
-        return usage();
-    const ULONGLONG limit = GetTickCount64() + static_cast<ULONGLONG>(atoi(argv[2])) * 1000;
-    for (;; Sleep(kPollMs)) {
-        if (HWND window = namedWindow()) {
-            HANDLE process =
-                OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processOf(window));
-            if (process == nullptr)
-                return fail("the window's process cannot be opened");
-            char path[MAX_PATH] = "";
-            DWORD size = sizeof path;
-            const BOOL named = QueryFullProcessImageNameA(process, 0, path, &size);
-            CloseHandle(process);
-            if (!named)
-                return fail("the window's process has no program file");
-            printf("%s\n", path);
-            return 0;
-        }
-        if (GetTickCount64() >= limit)
-            return fail("no window named by the rendezvous value");
-    }
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (process == nullptr)
+        return "-";
+    char path[MAX_PATH] = "";
+    DWORD size = sizeof path;
+    const BOOL named = QueryFullProcessImageNameA(process, 0, path, &size);
+    CloseHandle(process);
+    return named ? std::string(path, size) : "-";
 }
 
 // Sends one copy-data message and reports whether it came back within
@@ -349,7 +335,8 @@ int answer(int argc, char **argv)
         HWND dialog = dialogs().first;
         if (dialog == nullptr)
             return fail("no confirm dialog to press");
-        printf("%lu\n", processOf(dialog));
+        const DWORD utility = processOf(dialog);
+        printf("%lu\t%s\n", utility, programFile(utility).c_str());
         fflush(stdout);
         pressButton(dialog, yes ? IDOK : IDCANCEL);
     }
@@ -430,8 +417,6 @@ int main(int argc, char **argv)
         return rows(argc, argv);
     if (command == "strings")
         return strings(argc, argv);
-    if (command == "image")
-        return image(argc, argv);
     if (command == "refusals")
         return refusals(argc, argv);
     if (command == "hold-desktop" && argc == 2)
