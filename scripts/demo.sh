@@ -58,7 +58,10 @@ check_programs cfgpage.exe cfgpage-en.dll cfgsend.exe e2e_probe.exe
 use_print_server
 check_queue "$queue"
 
-stop_wine() { scripts/wine-stop.sh --user=$$ "$prefix"; }
+stop_wine() {
+  probe_end
+  scripts/wine-stop.sh --user=$$ "$prefix"
+}
 trap stop_wine EXIT
 
 echo "== making Wine ready"

@@ -106,39 +106,61 @@ check_prefix() {
     fail "the Wine prefix $prefix is not ready (see the line above)"
 }
 
+# start_probe ARGS...: starts the tree's probe (e2e_probe ARGS) with its
+# standard input a pipe of ours (the probe ends when that closes) and its
+# standard output a FIFO that read_probe reads. Sets probe_to and probe_from
+# (the two descriptors), probe_pid and probe_fifo, which the caller keeps.
+start_probe() {
+  probe_fifo=$(mktemp -d)/out
+  mkfifo "$probe_fifo"
+  # Opened for reading and writing, so that neither end waits for the other.
+  exec {probe_from}<>"$probe_fifo"
+  exec {probe_to}> >(exec "$source/scripts/wine-run.sh" --prefix="$prefix" "$bin/e2e_probe.exe" \
+                       "$@" >"$probe_fifo")
+  probe_pid=$!
+}
+
+# read_probe FROM PID SECONDS: the next line the probe PID wrote to the
+# descriptor FROM, in $probe_line; 1 when the probe ended first or wrote no
+# whole line within SECONDS. Shell built-ins only: in the emulated 32-bit
+# machine each process a script starts costs a quarter of a second.
+read_probe() {
+  local part="" i
+  probe_line=""
+  for ((i = 0; i < $3; i++)); do
+    if read -r -t 1 -u "$1" probe_line; then
+      probe_line=${part}${probe_line%$'\r'}
+      return 0
+    fi
+    part+=$probe_line  # what a timeout cut off
+    kill -0 "$2" 2>/dev/null || return 1
+  done
+  return 1
+}
+
 # hold_desktop: a program of the tree's probe that keeps a hidden window on
 # the prefix's desktop for as long as the caller runs (or until
 # release_desktop), so that the desktop does not close between the tests'
 # programs: Wine makes a program that starts while the desktop closes wait
 # about a minute when another starts beside it (see e2e_probe.cpp). The
 # holder ends when its standard input, a pipe of the caller's, closes.
-desktop_holder=""
-desktop_holder_pid=""
+desktop_holder="" desktop_holder_from="" desktop_holder_pid="" desktop_holder_fifo=""
 hold_desktop() {
-  local said i
-  said=$(mktemp)
-  exec {desktop_holder}> >(exec "$source/scripts/wine-run.sh" --prefix="$prefix" "$bin/e2e_probe.exe" \
-                             hold-desktop >"$said" 2>&1)
-  desktop_holder_pid=$!
-  for ((i = 0; i < 1200; i++)); do
-    grep -q '^holding' "$said" && break
-    kill -0 "$desktop_holder_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if ! grep -q '^holding' "$said"; then
-    cat "$said" >&2
-    rm -f "$said"
+  start_probe hold-desktop
+  desktop_holder=$probe_to desktop_holder_from=$probe_from desktop_holder_pid=$probe_pid
+  desktop_holder_fifo=$probe_fifo
+  read_probe "$probe_from" "$probe_pid" 120 && [[ $probe_line == holding ]] || {
     release_desktop
-    fail "no program holds the desktop of $prefix (e2e_probe.exe hold-desktop, within 120 s)"
-  fi
-  rm -f "$said"
+    fail "no program holds the desktop of $prefix (e2e_probe.exe hold-desktop, within 120 s; what it said is above)"
+  }
   echo "the desktop of $prefix is held by process $desktop_holder_pid"
 }
 release_desktop() {
   [[ -n $desktop_holder ]] || return 0
-  exec {desktop_holder}>&-
+  exec {desktop_holder}>&- {desktop_holder_from}<&-
   wait "$desktop_holder_pid" 2>/dev/null || true
-  desktop_holder="" desktop_holder_pid=""
+  rm -rf "${desktop_holder_fifo%/out}"
+  desktop_holder="" desktop_holder_from="" desktop_holder_pid="" desktop_holder_fifo=""
 }
 
 # /a/b.exe -> Z:\a\b.exe (Wine maps the Unix root to drive Z).
@@ -240,50 +262,56 @@ pages_since_note() {  # NOTE
   new_pdf_files "$(queue_pdf_dir "${noted_queue[$1]}")" "${noted_pages[$1]}"
 }
 
-# The utilities' print questions answered by one start of the probe, which
-# waits for the confirm dialogs and then presses each answer it is given (a
-# start costs seconds in the emulated 32-bit machine):
-#   start_answering [N] SECONDS  starts the probe; returns once the confirm
-#                                dialog of the window the rendezvous value
-#                                names is up (with N: N dialogs of any runs),
-#                                1 when not within SECONDS
-#   answer yes|no                presses OK or Cancel in it (one of them), and
-#                                returns once the probe has (1 when it ended);
-#                                $answered is then what the probe said of the
-#                                dialog's utility: its process id and program
-#                                file, tab-separated
-#   stop_answering               ends the probe; a dialog not answered is left
-#                                to the person at the screen
-answering_to="" answering_pid="" answering_said="" answered=""
-start_answering() {  # [N] SECONDS
-  answering_said=$(mktemp)
-  exec {answering_to}> >(exec "$source/scripts/wine-run.sh" --prefix="$prefix" "$bin/e2e_probe.exe" \
-                           answer "$@" >"$answering_said")
-  answering_pid=$!
-  until grep -q '^up' "$answering_said"; do
-    if ! kill -0 "$answering_pid" 2>/dev/null; then
-      stop_answering
-      return 1
-    fi
-    sleep 0.1
-  done
+# The probe session: a case's questions to the tree's probe (e2e_probe serve),
+# all answered by one start of it, which the first question makes (a start
+# costs seconds in the emulated 32-bit machine). The questions are
+#   country TEXT              sets the user's country ("-": none); the reply
+#                             is the one it replaced
+#   key                       "there" or "gone": the rendezvous key
+#   confirm [N] SECONDS       waits for the confirm dialog of the window the
+#                             rendezvous value names (with N: N dialogs of any
+#                             runs); "up"
+#   yes | no                  presses OK or Cancel in it (one of them); the
+#                             reply is its utility's process id and program
+#                             file, tab-separated
+#   code-page                 the system's ANSI code page
+# probe_ask QUESTION... puts one, and leaves the reply's text in $probe_said;
+# it returns 1 when the probe could not do what was asked ($probe_said then
+# says why), or ended, or gave no reply within a minute beyond the seconds
+# the question names. probe_end ends the session; a dialog not answered is
+# left to the person at the screen.
+session_to="" session_from="" session_pid="" session_fifo="" probe_said=""
+probe_ask() {  # QUESTION...
+  local limit=60
+  if [[ -z $session_to ]]; then
+    start_probe serve
+    session_to=$probe_to session_from=$probe_from session_pid=$probe_pid session_fifo=$probe_fifo
+  fi
+  [[ $1 != confirm ]] || limit=$((limit + ${*: -1}))
+  probe_said="the probe ended or gave no reply within $limit s"
+  echo "$*" >&"$session_to" 2>/dev/null || return 1
+  read_probe "$session_from" "$session_pid" "$limit" || return 1
+  probe_said=${probe_line#* }
+  [[ $probe_line == "ok "* ]]
 }
-answer() {  # yes|no
-  local said
-  said=$(grep -c . "$answering_said")
-  echo "$1" >&"$answering_to"
-  until [[ $(grep -c . "$answering_said") -gt $said ]]; do
-    kill -0 "$answering_pid" 2>/dev/null || return 1
-    sleep 0.1
+probe_end() {
+  local i
+  [[ -n $session_to ]] || return 0
+  exec {session_to}>&-
+  # The probe ends once its input has; a read of the quiet FIFO serves as a
+  # pause that starts no process.
+  for ((i = 0; i < 300; i++)); do
+    kill -0 "$session_pid" 2>/dev/null || break
+    read -r -t 0.1 -u "$session_from" _ || true
   done
-  answered=$(tail -n 1 "$answering_said" | tr -d '\r')
-}
-stop_answering() {
-  [[ -n $answering_to ]] || return 0
-  exec {answering_to}>&-
-  wait "$answering_pid" 2>/dev/null || true
-  rm -f "$answering_said"
-  answering_to="" answering_pid="" answering_said=""
+  if kill -0 "$session_pid" 2>/dev/null; then
+    echo "the probe session (process $session_pid) did not end within 30 s of its input's end; left running" >&2
+  else
+    wait "$session_pid" 2>/dev/null || true
+  fi
+  exec {session_from}<&-
+  rm -rf "${session_fifo%/out}"
+  session_to="" session_from="" session_pid="" session_fifo=""
 }
 
 # Runs a sending command in the background; once the utility's confirm
@@ -295,15 +323,14 @@ preview_and_answer() {
   shift 2
   "$@" &
   pid=$!
-  if start_answering 120; then
+  if probe_ask confirm 120; then
     sleep 1  # the preview repaints behind the dialog
     import -window root -display "$(x_display)" "$shot" || echo "no picture of the screen" >&2
     if [[ $reply != person ]]; then
-      answer "$reply" || echo "the answer $reply was not pressed" >&2
+      probe_ask "$reply" || echo "the answer $reply was not pressed: $probe_said" >&2
     fi
-    stop_answering
   else
-    echo "the confirm dialog did not appear" >&2
+    echo "the confirm dialog did not appear: $probe_said" >&2
   fi
   wait "$pid" || rc=$?
   return "$rc"

@@ -65,7 +65,9 @@ wine_note "start: $* (DISPLAY=$DISPLAY)"
 drained=$state/drained.$$
 [[ ! -e $drained ]] || rm -f "$drained"
 end_mark="wine-run: end of program $$ $RANDOM$RANDOM"
-exec 4> >(split_stderr)
+# The splitter may outlive this script (see below): it keeps none of the
+# caller's open files, such as the pipe whose end tells a caller's probe to end.
+exec 4> >(close_inherited_files && split_stderr)
 rc=0
 (close_inherited_files && WINEDEBUG=$CFGPAGE_WINE_CHANNELS exec "${WINE_START[@]}" "$@") 2>&4 || rc=$?
 # The program's last lines reach the caller before this script ends: they

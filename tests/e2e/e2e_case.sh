@@ -138,7 +138,8 @@ elif [[ $case_name == print-utf8 ]]; then
   # Wine takes UTF-8 as the ANSI code page for a locale that has no ANSI code
   # page of its own, such as Hindi (India), the case's locale (see above). Its
   # country, 91, takes A4.
-  code_page=$(wine_run e2e_probe.exe code-page | tr -d '\r') || true
+  probe_ask code-page || true
+  code_page=$probe_said
   [[ $code_page == 65001 ]] ||
     fail "Wine reports the ANSI code page '$code_page' under LC_ALL=$LC_ALL, not 65001"
   echo "ANSI code page under LC_ALL=$LC_ALL: $code_page"
@@ -152,8 +153,8 @@ utility=$(windows_path "$bin/cfgpage.exe")
 saved_country=""
 temporary=""
 clean_up() {
-  stop_answering
-  [[ -n $saved_country ]] && wine_run e2e_probe.exe country "$saved_country" || true
+  [[ -n $saved_country ]] && probe_ask country "$saved_country" || true
+  probe_end
   [[ -n $temporary ]] && rm -rf -- "$temporary" || true
   [[ -z $case_locale ]] || "$source/scripts/wine-stop.sh" --user=$$ "$prefix" || true
 }
@@ -162,13 +163,12 @@ trap clean_up EXIT
 # Sets the user's country for the utility started next; the old value comes
 # back when the case ends.
 use_country() {
-  local old
-  old=$(wine_run e2e_probe.exe country "$1" | tr -d '\r') ||
-    { echo "FAILED: the user's country could not be set to $1"; exit 1; }
-  saved_country=${old:--}
+  probe_ask country "$1" ||
+    { echo "FAILED: the user's country could not be set to $1: $probe_said"; exit 1; }
+  saved_country=$probe_said
 }
 
-key_is_gone() { ! CFGPAGE_WINE_EXIT_EXPECTED=1 wine_run e2e_probe.exe key; }
+key_is_gone() { probe_ask key && [[ $probe_said == gone ]]; }
 
 # The values of examples/full.json in each language's rows, by row number:
 # "row=text" separated by "|". Row 3's "Tray %d" is the program's own text.
@@ -496,17 +496,16 @@ run_two_at_once_case() {
       "$(windows_path "$out/$case_name-${units[$i]}.json")" &
     pids+=($!)
   done
-  if start_answering 2 120; then
+  if probe_ask confirm 2 120; then
     check "both utilities ask to print" true
     for turn in 1 2; do
-      answer yes || break
+      probe_ask yes || break
       i=0
       while [[ $(new_pages) -lt $turn && $i -lt 360 ]]; do
         sleep 0.25
         i=$((i + 1))
       done
     done
-    stop_answering
   else
     check "both utilities ask to print" false
   fi
@@ -582,7 +581,7 @@ release_package() {
 # example record and the command line $1 (the caller notes the queue first,
 # as this may run in the background). ANSWER
 # "yes" is cfgsend's own answer to the print question (--answer yes);
-# "probe" leaves it to the probe (start_answering). Further arguments go
+# "probe" leaves it to the probe (probe_ask). Further arguments go
 # before the runner (env ...). Returns cfgsend's exit code.
 package_cfgsend() {  # COMMAND_LINE yes|probe [ENV...]
   local answering=(--answer yes)
@@ -638,11 +637,12 @@ run_package_case() {
   note_queue "$note" "$queue"
   package_cfgsend "$queue;cfgpage-en.dll;0" probe env -u WINEPATH PATH="$path" &
   local sender=$!
-  if start_answering 120; then
-    answer yes && image=${answered#*$'\t'} || echo "the answer yes was not pressed" >&2
-    stop_answering
+  if ! probe_ask confirm 120; then
+    echo "the confirm dialog did not appear: $probe_said" >&2
+  elif probe_ask yes; then
+    image=${probe_said#*$'\t'}
   else
-    echo "the confirm dialog did not appear" >&2
+    echo "the answer yes was not pressed: $probe_said" >&2
   fi
   wait "$sender" || rc=$?
   echo "the utility ran from: $image"

@@ -2,23 +2,26 @@
 // utility from outside, the way a sending process can: through the
 // rendezvous value, the utility's windows and the copy-data message.
 //
-//   e2e_probe key                     0 when HKCU\Software\TQ5Cfg exists, 1 when not
-//   e2e_probe answer SECONDS          waits for the confirm dialog of the window the
-//                                     rendezvous value names and prints "up" (1 when it
-//                                     is not up in time); then, for each line of its
-//                                     standard input "yes" or "no", presses OK or Cancel
-//                                     in it and prints its utility's process id and
-//                                     program file, tab-separated ("-" when it cannot
-//                                     be read), until another line or the end of the
-//                                     input
-//   e2e_probe answer N SECONDS        the same for N confirm dialogs of any runs of the
-//                                     utility up at once: each answer presses one of them
-//                                     The wait and the answers take one start of the
-//                                     probe: a start costs seconds in the emulated 32-bit
-//                                     machine.
-//   e2e_probe country [TEXT]          prints the user's country override; with TEXT
-//                                     sets it ("-" removes it) and prints the one it
-//                                     replaced ("-" for none): one start instead of two
+//   e2e_probe serve                   answers the lines of its standard input in turn,
+//                                     one reply line each ("ok ..." or "fail WHAT"), until
+//                                     the input ends, and holds the desktop meanwhile (as
+//                                     hold-desktop): a script's questions during a case
+//                                     take one start of the probe, and a start costs
+//                                     seconds in the emulated 32-bit machine
+//     country TEXT                      sets it ("-" removes it); replies with the one it
+//                                       replaced ("-" for none)
+//     key                               "ok there" while HKCU\Software\TQ5Cfg exists,
+//                                       else "ok gone"
+//     confirm SECONDS                   waits for the confirm dialog of the window the
+//                                       rendezvous value names: "ok up"
+//     confirm N SECONDS                 the same for N confirm dialogs of any runs of the
+//                                       utility up at once
+//     yes | no                          presses OK or Cancel in the dialog the last
+//                                       confirm waited for (with N: in one of them);
+//                                       replies with its utility's process id and
+//                                       program file, tab-separated ("-" when it cannot
+//                                       be read)
+//     code-page                         the system's ANSI code page
 //   e2e_probe rows MODULE             prints the layout rows 0 to 38 of a resource
 //                                     module, read from its row strings, one a line:
 //                                     row, shown, x, y, align and label, tab-separated
@@ -26,7 +29,6 @@
 //                                     text, tab-separated ("-" for a missing string)
 //   e2e_probe load NAME               loads the library NAME as the system's search
 //                                     finds it and prints the file it came from
-//   e2e_probe code-page               prints the system's ANSI code page
 //   e2e_probe hold-desktop            keeps a hidden window on the desktop, says
 //                                     "holding" once it has, and ends when its
 //                                     standard input does
@@ -54,9 +56,8 @@ const DWORD kPollMs = 50;
 
 int usage()
 {
-    fputs("usage: e2e_probe key | answer [N] SECONDS | country [TEXT]\n"
+    fputs("usage: e2e_probe serve | hold-desktop\n"
           "       e2e_probe rows MODULE | strings MODULE ID... | load NAME\n"
-          "       e2e_probe code-page | hold-desktop\n"
           "       e2e_probe refusals UTILITY COMMAND_LINE RECORD\n",
           stderr);
     return 2;
@@ -68,27 +69,43 @@ int fail(const char *what)
     return 1;
 }
 
-int country(int argc, char **argv)
+// One reply line of the session (serve).
+void reply(const char *status, const std::string &text)
 {
-    char text[64] = "";
-    DWORD size = sizeof text - 1;
+    printf("%s %s\n", status, text.c_str());
+    fflush(stdout);
+}
+
+// country TEXT: sets the user's country override ("-" removes it) and
+// replies with the one it replaced.
+void setCountry(const char *text)
+{
+    char old[64] = "";
+    DWORD size = sizeof old - 1;
     const bool found = RegGetValueA(HKEY_CURRENT_USER, kInternational, "iCountry", RRF_RT_REG_SZ,
-                                    nullptr, text, &size) == ERROR_SUCCESS;
-    if (argc < 3) {
-        if (!found)
-            return 1;
-        printf("%s\n", text);
-        return 0;
+                                    nullptr, old, &size) == ERROR_SUCCESS;
+    LONG status = ERROR_SUCCESS;
+    if (strcmp(text, "-") == 0) {
+        status = RegDeleteKeyValueA(HKEY_CURRENT_USER, kInternational, "iCountry");
+        if (status == ERROR_FILE_NOT_FOUND)
+            status = ERROR_SUCCESS;
+    } else {
+        status = RegSetKeyValueA(HKEY_CURRENT_USER, kInternational, "iCountry", REG_SZ, text,
+                                 static_cast<DWORD>(strlen(text) + 1));
     }
-    printf("%s\n", found ? text : "-");
-    if (strcmp(argv[2], "-") == 0) {
-        LONG status = RegDeleteKeyValueA(HKEY_CURRENT_USER, kInternational, "iCountry");
-        return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND ? 0 : 1;
-    }
-    return RegSetKeyValueA(HKEY_CURRENT_USER, kInternational, "iCountry", REG_SZ, argv[2],
-                           static_cast<DWORD>(strlen(argv[2]) + 1)) == ERROR_SUCCESS
-               ? 0
-               : 1;
+    if (status != ERROR_SUCCESS)
+        reply("fail", "the user's country could not be set");
+    else
+        reply("ok", found ? old : "-");
+}
+
+bool rendezvousKeyExists()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kRendezvousKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
 }
 
 // A string of the module in UTF-8; empty when there is none.
@@ -294,53 +311,39 @@ int refusals(int argc, char **argv)
     return end(nullptr);
 }
 
-// The next answer of the script that drives the probe: true with `yes` set
-// for a line "yes" or "no", false for another line or the end of the input.
-bool nextAnswer(bool *yes)
+// The confirm dialogs up now: the one of the window the rendezvous value
+// names, or (anyRun) those of any runs of the utility; `first` is the one an
+// answer presses.
+ConfirmSearch confirmDialogsUp(bool anyRun)
 {
-    char line[64];
-    if (fgets(line, sizeof line, stdin) == nullptr)
-        return false;
-    line[strcspn(line, "\r\n")] = '\0';
-    *yes = strcmp(line, "yes") == 0;
-    return *yes || strcmp(line, "no") == 0;
+    if (anyRun)
+        return confirmDialogs();
+    HWND dialog = waitForConfirm(0);
+    return {dialog != nullptr ? 1 : 0, dialog};
 }
 
-// answer [N] SECONDS: see the top of the file. Without N, the dialog is the
-// one of the window the rendezvous value names; with N, any run's.
-int answer(int argc, char **argv)
+// confirm [N] SECONDS: waits for N dialogs (one without N).
+void waitForDialogs(bool anyRun, int wanted, int seconds)
 {
-    if (argc != 3 && argc != 4)
-        return usage();
-    const bool anyRun = argc == 4;
-    const int wanted = anyRun ? atoi(argv[2]) : 1;
-    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(atoi(argv[argc - 1])) * 1000;
-    // The dialogs up now, and the one an answer presses.
-    const auto dialogs = [anyRun]() -> ConfirmSearch {
-        if (anyRun)
-            return confirmDialogs();
-        HWND dialog = waitForConfirm(0);
-        return {dialog != nullptr ? 1 : 0, dialog};
-    };
-    while (dialogs().count < wanted) {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
+    while (confirmDialogsUp(anyRun).count < wanted) {
         if (GetTickCount64() >= end)
-            return fail(anyRun ? "the confirm dialogs are not all up in time"
-                               : "no confirm dialog in time");
+            return reply("fail", anyRun ? "the confirm dialogs are not all up in time"
+                                        : "no confirm dialog in time");
         Sleep(kPollMs);
     }
-    printf("up\n");
-    fflush(stdout);
-    bool yes = false;
-    while (nextAnswer(&yes)) {
-        HWND dialog = dialogs().first;
-        if (dialog == nullptr)
-            return fail("no confirm dialog to press");
-        const DWORD utility = processOf(dialog);
-        printf("%lu\t%s\n", utility, programFile(utility).c_str());
-        fflush(stdout);
-        pressButton(dialog, yes ? IDOK : IDCANCEL);
-    }
-    return 0;
+    reply("ok", "up");
+}
+
+// yes | no: presses OK or Cancel in a dialog up.
+void press(bool anyRun, bool yes)
+{
+    HWND dialog = confirmDialogsUp(anyRun).first;
+    if (dialog == nullptr)
+        return reply("fail", "no confirm dialog to press");
+    const DWORD utility = processOf(dialog);
+    reply("ok", std::to_string(utility) + "\t" + programFile(utility));
+    pressButton(dialog, yes ? IDOK : IDCANCEL);
 }
 
 // Wine's fault, worked around: the wineserver closes a desktop one second
@@ -369,7 +372,48 @@ DWORD WINAPI endWithInput(void *mainThread)
     return 0;
 }
 
-int holdDesktop()
+// serve's questions, answered in turn until the input ends; then the main
+// thread's message loop ends.
+DWORD WINAPI answerQuestions(void *mainThread)
+{
+    bool anyRun = false;  // what the last confirm waited for
+    char line[512];
+    while (fgets(line, sizeof line, stdin) != nullptr) {
+        line[strcspn(line, "\r\n")] = '\0';
+        char *words[4] = {};
+        int count = 0;
+        for (char *word = strtok(line, " "); word != nullptr; word = strtok(nullptr, " ")) {
+            if (count == 4) {
+                count = 0;  // too many words for any question
+                break;
+            }
+            words[count++] = word;
+        }
+        const std::string question = count > 0 ? words[0] : "";
+        if (question == "country" && count == 2) {
+            setCountry(words[1]);
+        } else if (question == "key" && count == 1) {
+            reply("ok", rendezvousKeyExists() ? "there" : "gone");
+        } else if (question == "confirm" && (count == 2 || count == 3)) {
+            anyRun = count == 3;
+            waitForDialogs(anyRun, anyRun ? atoi(words[1]) : 1, atoi(words[count - 1]));
+        } else if ((question == "yes" || question == "no") && count == 1) {
+            press(anyRun, question == "yes");
+        } else if (question == "code-page" && count == 1) {
+            reply("ok", std::to_string(GetACP()));
+        } else {
+            reply("fail", "not a question of the session: " + question);
+        }
+    }
+    PostThreadMessageA(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(mainThread)), WM_QUIT, 0, 0);
+    return 0;
+}
+
+// Keeps a hidden window on the desktop while `work` runs in a thread of its
+// own (given the main thread's id), and says `ready` once it does: hold-desktop
+// until its input ends; serve, whose first question may come while the
+// desktop of the program before is closing, until it has answered the last.
+int holdDesktopWhile(LPTHREAD_START_ROUTINE work, const char *ready)
 {
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = holderProcedure;
@@ -381,14 +425,16 @@ int holdDesktop()
         return fail("no window to hold the desktop with");
     MSG message;
     PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, for WM_QUIT
-    HANDLE reader = CreateThread(
-        nullptr, 0, endWithInput,
-        reinterpret_cast<void *>(static_cast<UINT_PTR>(GetCurrentThreadId())), 0, nullptr);
-    if (reader == nullptr)
+    if (ready != nullptr) {
+        printf("%s\n", ready);
+        fflush(stdout);
+    }
+    HANDLE worker = CreateThread(
+        nullptr, 0, work, reinterpret_cast<void *>(static_cast<UINT_PTR>(GetCurrentThreadId())), 0,
+        nullptr);
+    if (worker == nullptr)
         return fail("no thread to read the standard input with");
-    CloseHandle(reader);
-    printf("holding\n");
-    fflush(stdout);
+    CloseHandle(worker);
     while (GetMessageA(&message, nullptr, 0, 0) > 0)
         DispatchMessageA(&message);
     return 0;
@@ -401,18 +447,8 @@ int main(int argc, char **argv)
     if (argc < 2)
         return usage();
     const std::string command = argv[1];
-    if (command == "key") {
-        HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, kRendezvousKeyPath, 0, KEY_READ, &key) !=
-            ERROR_SUCCESS)
-            return 1;
-        RegCloseKey(key);
-        return 0;
-    }
-    if (command == "answer")
-        return answer(argc, argv);
-    if (command == "country")
-        return country(argc, argv);
+    if (command == "serve" && argc == 2)
+        return holdDesktopWhile(answerQuestions, nullptr);
     if (command == "rows")
         return rows(argc, argv);
     if (command == "strings")
@@ -420,11 +456,7 @@ int main(int argc, char **argv)
     if (command == "refusals")
         return refusals(argc, argv);
     if (command == "hold-desktop" && argc == 2)
-        return holdDesktop();
-    if (command == "code-page") {
-        printf("%u\n", GetACP());
-        return 0;
-    }
+        return holdDesktopWhile(endWithInput, "holding");
     if (command == "load" && argc == 3) {
         HMODULE library = LoadLibraryA(argv[2]);
         if (library == nullptr)
