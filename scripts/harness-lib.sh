@@ -289,6 +289,8 @@ probe_ask() {  # QUESTION...
   fi
   [[ $1 != confirm ]] || limit=$((limit + ${*: -1}))
   probe_said="the probe ended or gave no reply within $limit s"
+  # A write to the input of a probe that has ended would end this script.
+  kill -0 "$session_pid" 2>/dev/null || return 1
   echo "$*" >&"$session_to" 2>/dev/null || return 1
   read_probe "$session_from" "$session_pid" "$limit" || return 1
   probe_said=${probe_line#* }
