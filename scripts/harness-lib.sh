@@ -138,6 +138,26 @@ read_probe() {
   return 1
 }
 
+# end_probe TO FROM PID FIFO: ends a probe that start_probe started by closing
+# its input, and waits for it (30 s at the most; a probe still running then
+# is named and left).
+end_probe() {
+  local to=$1 from=$2 pid=$3 i
+  exec {to}>&-
+  # A read of the quiet FIFO serves as a pause that starts no process.
+  for ((i = 0; i < 300; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    read -r -t 0.1 -u "$from" _ || true
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "the probe (process $pid) did not end within 30 s of its input's end; left running" >&2
+  else
+    wait "$pid" 2>/dev/null || true
+  fi
+  exec {from}<&-
+  rm -rf "${4%/out}"
+}
+
 # hold_desktop: a program of the tree's probe that keeps a hidden window on
 # the prefix's desktop for as long as the caller runs (or until
 # release_desktop), so that the desktop does not close between the tests'
@@ -157,9 +177,7 @@ hold_desktop() {
 }
 release_desktop() {
   [[ -n $desktop_holder ]] || return 0
-  exec {desktop_holder}>&- {desktop_holder_from}<&-
-  wait "$desktop_holder_pid" 2>/dev/null || true
-  rm -rf "${desktop_holder_fifo%/out}"
+  end_probe "$desktop_holder" "$desktop_holder_from" "$desktop_holder_pid" "$desktop_holder_fifo"
   desktop_holder="" desktop_holder_from="" desktop_holder_pid="" desktop_holder_fifo=""
 }
 
@@ -297,22 +315,8 @@ probe_ask() {  # QUESTION...
   [[ $probe_line == "ok "* ]]
 }
 probe_end() {
-  local i
   [[ -n $session_to ]] || return 0
-  exec {session_to}>&-
-  # The probe ends once its input has; a read of the quiet FIFO serves as a
-  # pause that starts no process.
-  for ((i = 0; i < 300; i++)); do
-    kill -0 "$session_pid" 2>/dev/null || break
-    read -r -t 0.1 -u "$session_from" _ || true
-  done
-  if kill -0 "$session_pid" 2>/dev/null; then
-    echo "the probe session (process $session_pid) did not end within 30 s of its input's end; left running" >&2
-  else
-    wait "$session_pid" 2>/dev/null || true
-  fi
-  exec {session_from}<&-
-  rm -rf "${session_fifo%/out}"
+  end_probe "$session_to" "$session_from" "$session_pid" "$session_fifo"
   session_to="" session_from="" session_pid="" session_fifo=""
 }
 

@@ -579,10 +579,10 @@ release_package() {
 
 # Runs cfgsend of the unpacked package in its folder with the package's
 # example record and the command line $1 (the caller notes the queue first,
-# as this may run in the background). ANSWER
-# "yes" is cfgsend's own answer to the print question (--answer yes);
-# "probe" leaves it to the probe (probe_ask). Further arguments go
-# before the runner (env ...). Returns cfgsend's exit code.
+# as this may run in the background). ANSWER "yes" is cfgsend's own answer
+# to the print question (--answer yes); "probe" leaves it to the probe
+# (probe_ask). Further arguments go before the runner (env ...). Returns
+# cfgsend's exit code.
 package_cfgsend() {  # COMMAND_LINE yes|probe [ENV...]
   local answering=(--answer yes)
   [[ $2 == yes ]] || answering=()
