@@ -14,12 +14,17 @@ if [[ ${1:-} == --fix ]]; then
   clang-format -i "${files[@]}"
   exit 0
 fi
-bad=0
-for f in "${files[@]}"; do
-  if ! clang-format --dry-run --Werror "$f" >/dev/null 2>&1; then
-    echo "check-format: $f is not formatted (scripts/check-format.sh --fix)" >&2
-    bad=1
-  fi
+# One clang-format for all files: it names each place that it would change as
+# "FILE:LINE:COLUMN: error: code should be clang-formatted".
+rc=0
+said=$(clang-format --dry-run --Werror "${files[@]}" 2>&1 >/dev/null) || rc=$?
+if [[ $rc -eq 0 ]]; then
+  echo "check-format: ${#files[@]} files formatted"
+  exit 0
+fi
+mapfile -t bad < <(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' <<<"$said" | sort -u)
+[[ ${#bad[@]} -gt 0 ]] || fail "clang-format failed (exit code $rc): $said"
+for f in "${bad[@]}"; do
+  echo "check-format: $f is not formatted (scripts/check-format.sh --fix)" >&2
 done
-[[ $bad -eq 0 ]] && echo "check-format: ${#files[@]} files formatted"
-exit $bad
+exit 1

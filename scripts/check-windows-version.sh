@@ -56,8 +56,11 @@ has_manifest_resource() {
 trees=("$@")
 [[ ${#trees[@]} -gt 0 ]] || trees=(build/win64 build/win32)
 
-failed=0
-for tree in "${trees[@]}"; do
+# check_tree TREE: the checks above on one tree; fails when one of them fails.
+check_tree() {
+  local tree=$1 objdump format files company copyright tree_failed file header found_format
+  local os subsystem characteristics name id pair key want_value found_value library def
+  local exported named program
   objdump=$(sed -n 's/^CMAKE_OBJDUMP:[A-Z]*=//p' "$tree/CMakeCache.txt" 2>/dev/null || true)
   case $(basename "${objdump:-none}") in
     x86_64-w64-mingw32-objdump) format=pei-x86-64 ;;
@@ -65,8 +68,7 @@ for tree in "${trees[@]}"; do
     *)
       echo "check-windows-version: $tree is not a configured Windows tree" \
            "(cmake --preset win64 or win32 first)" >&2
-      failed=1
-      continue
+      return 1
       ;;
   esac
   shopt -s nullglob
@@ -74,8 +76,7 @@ for tree in "${trees[@]}"; do
   shopt -u nullglob
   if [[ ${#files[@]} -eq 0 ]]; then
     echo "check-windows-version: no programs in $tree/bin (cmake --build the tree first)" >&2
-    failed=1
-    continue
+    return 1
   fi
   company=$(sed -n 's/^CFGPAGE_COMPANY:STRING=//p' "$tree/CMakeCache.txt")
   copyright=$(sed -n 's/^CFGPAGE_COPYRIGHT:STRING=//p' "$tree/CMakeCache.txt")
@@ -161,7 +162,23 @@ for tree in "${trees[@]}"; do
          "\"$company\", \"$copyright\" in the package's programs and modules;" \
          "cfgpagesend.dll exports" $exported
   else
-    failed=1
+    return 1
   fi
+}
+
+# The trees at once, each a process of its own (a tree takes seconds: a few
+# processes a file); their reports in the order of the trees.
+reports=$(mktemp -d)
+trap 'rm -rf "$reports"' EXIT
+checks=()
+for i in "${!trees[@]}"; do
+  check_tree "${trees[$i]}" >"$reports/$i.out" 2>"$reports/$i.err" &
+  checks+=($!)
+done
+failed=0
+for i in "${!trees[@]}"; do
+  wait "${checks[$i]}" || failed=1
+  cat "$reports/$i.out"
+  cat "$reports/$i.err" >&2
 done
 exit "$failed"
