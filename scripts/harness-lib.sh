@@ -74,19 +74,27 @@ cups_status() {
   LC_ALL=C lpstat "$@"
 }
 
-# The queue $1 of the print server exists, is enabled and accepts jobs.
+# The queue $1 of the print server exists, is enabled and accepts jobs: one
+# question to the server (a program start costs seconds in the emulated
+# machine, and every case asks this).
 check_queue() {
-  local queue=$1 status
+  local queue=$1 status line enabled="" accepting=""
   command -v lpstat >/dev/null || fail "CUPS is not installed; scripts/setup.sh installs it"
-  cups_status -r 2>/dev/null | grep -q "is running" ||
+  status=$(cups_status -r -p "$queue" -a "$queue" 2>/dev/null) || true
+  [[ $status == "scheduler is running"* ]] ||
     fail "the print server ${CUPS_SERVER:-} does not answer; scripts/print-server.sh start starts it"
-  status=$(cups_status -p "$queue" 2>/dev/null) ||
-    fail "the printer queue $queue is missing; scripts/print-server.sh start adds it"
-  grep -q disabled <<<"$status" &&
-    fail "the printer queue $queue is disabled; scripts/print-server.sh start enables it"
-  cups_status -a "$queue" 2>/dev/null | grep -q "not accepting" &&
+  while IFS= read -r line; do
+    case $line in
+      "printer $queue "*" enabled since"*) enabled=yes ;;
+      "printer $queue "*) enabled=no ;;
+      "$queue accepting requests"*) accepting=yes ;;
+      "$queue not accepting requests"*) accepting=no ;;
+    esac
+  done <<<"$status"
+  [[ -n $enabled ]] || fail "the printer queue $queue is missing; scripts/print-server.sh start adds it"
+  [[ $enabled == yes ]] || fail "the printer queue $queue is disabled; scripts/print-server.sh start enables it"
+  [[ $accepting == yes ]] ||
     fail "the printer queue $queue does not accept jobs; read $CFGPAGE_PRINT_SERVER/log/error_log"
-  return 0
 }
 
 # The tree's programs $@ are built.

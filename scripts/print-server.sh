@@ -35,11 +35,17 @@ set -euo pipefail
 # lpstat's and lpadmin's words are read here: in English, whatever the caller's
 # locale.
 export LC_ALL=C
-source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Every end-to-end case starts this script: its way when the server runs
+# already starts as few programs as it can (each start costs a tenth of a
+# second and more in the emulated 32-bit machine).
+here=${BASH_SOURCE[0]%/*}
+[[ $here != "${BASH_SOURCE[0]}" ]] || here=.
+source=$(cd "$here/.." && pwd)
 dir=$(realpath -m "${CFGPAGE_PRINT_SERVER:-$source/build/print-server}")
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
-uid=$(id -u)
-owner=$(id -un)
+uid=$EUID
+# The caller's name, which the configuration names: set by write_configuration.
+owner=""
 
 . "$source/scripts/script-lib.sh"
 fail_tag=print-server
@@ -71,7 +77,7 @@ make_socket_folder() {
   if [[ $socket_folder == "$dir/run" ]]; then
     mkdir -p -m 0700 "$socket_folder"
     chmod 0700 "$socket_folder"
-    private_folder "$socket_folder" || fail "$socket_folder is not a folder of $owner's"
+    private_folder "$socket_folder" || fail "$socket_folder is not a folder of $(id -un)'s"
   elif [[ -z $socket_folder ]] || ! private_folder "$socket_folder"; then
     socket_folder=$(mktemp -d /tmp/cfgpage-cups.XXXXXXXXXX)
     printf '%s\n' "$socket_folder" >"$remembered"
@@ -82,26 +88,37 @@ make_socket_folder() {
 # The scheduler's process, from its pid file, when it still runs this
 # configuration as the caller.
 server_pid() {
-  local pid
+  local pid args
   [[ -f $dir/state/cupsd.pid ]] || return 1
   pid=$(<"$dir/state/cupsd.pid")
-  [[ $pid =~ ^[0-9]+$ && -r /proc/$pid/cmdline ]] &&
-    tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF "$dir/etc/cupsd.conf" &&
-    [[ $(stat -c %u "/proc/$pid") == "$uid" ]] &&
-    echo "$pid"
+  [[ $pid =~ ^[0-9]+$ && -r /proc/$pid/cmdline && -O /proc/$pid ]] || return 1
+  mapfile -d '' args <"/proc/$pid/cmdline"
+  [[ " ${args[*]} " == *" $dir/etc/cupsd.conf "* ]] && echo "$pid"
+}
+
+# What the scheduler says of itself and of the queues $@ (lpstat -r, -p and
+# -a), in `status`, one line each.
+status=""
+ask_status() {
+  local list
+  printf -v list '%s,' "$@"
+  status=$(CUPS_SERVER=$socket timeout 10 lpstat -r ${1:+-p "${list%,}" -a "${list%,}"} 2>/dev/null) || true
 }
 
 # Whether the caller's own scheduler answers on the socket: the socket's
-# folder and the socket are the caller's, and so is the process.
+# folder and the socket are the caller's, and so is the process. Asks it of
+# the queues $@ at the same time (ask_status).
 answers() {
   [[ -n $socket_folder ]] && private_folder "$socket_folder" &&
-    [[ -S $socket && ! -L $socket && $(stat -c %u -- "$socket") == "$uid" ]] &&
-    server_pid >/dev/null &&
-    CUPS_SERVER=$socket timeout 10 lpstat -r 2>/dev/null | grep -q "is running"
+    [[ -S $socket && ! -L $socket && -O $socket ]] &&
+    server_pid >/dev/null || return 1
+  ask_status "$@"
+  [[ $status == "scheduler is running"* ]]
 }
 
 write_configuration() {
   local user group
+  owner=$(id -un)
   mkdir -p "$dir"/{etc/ppd,spool/tmp,cache,state,log,bin/backend,out}
   # Run as root, the scheduler runs filters as an unprivileged user and the
   # backend as root (its file is private to root); otherwise all as the caller.
@@ -208,17 +225,25 @@ start_scheduler() {
   pid=$!
   echo "$pid" >"$dir/state/cupsd.pid"
   for ((i = 0; i < 100; i++)); do
-    answers && return 0
+    answers PDF PDF-3264 && return 0
     kill -0 "$pid" 2>/dev/null || scheduler_ended "$pid"
     sleep 0.1
   done
   fail "the scheduler does not answer on $socket within 10 s; read $dir/log/error_log"
 }
 
-# Whether the queue $1 exists and is enabled.
+# Whether the queue $1 exists, is enabled and accepts jobs, as `status` (of
+# ask_status) tells.
 queue_ready() {
-  local status
-  status=$(CUPS_SERVER=$socket lpstat -p "$1" 2>/dev/null) && ! grep -q disabled <<<"$status"
+  local line enabled=no accepting=no
+  while IFS= read -r line; do
+    case $line in
+      "printer $1 "*" enabled since"*) enabled=yes ;;
+      "printer $1 "*) return 1 ;;
+      "$1 accepting requests"*) accepting=yes ;;
+    esac
+  done <<<"$status"
+  [[ $enabled == yes && $accepting == yes ]]
 }
 
 # add_queue NAME [LETTER-AREA]: the queue, its pages in out/NAME.
@@ -243,18 +268,23 @@ start() {
     fail "CUPS is not installed; scripts/setup.sh installs it"
   command -v gs >/dev/null || fail "Ghostscript is missing; scripts/setup.sh installs it"
   [[ -f $ppd ]] || fail "$ppd is missing; scripts/setup.sh installs printer-driver-cups-pdf"
-  mkdir -p "$dir/state"
+  [[ -d $dir/state ]] || mkdir -p "$dir/state"
   exec 8>"$dir/lock"
   flock 8
   locate_socket
-  if ! answers; then
+  if ! answers PDF PDF-3264; then
     end_scheduler
     make_socket_folder
     write_configuration
     start_scheduler
   fi
-  queue_ready PDF || add_queue PDF
-  queue_ready PDF-3264 || add_queue PDF-3264 "0 8.64 612 792"
+  if ! queue_ready PDF || ! queue_ready PDF-3264; then
+    queue_ready PDF || add_queue PDF
+    queue_ready PDF-3264 || add_queue PDF-3264 "0 8.64 612 792"
+    ask_status PDF PDF-3264
+    queue_ready PDF && queue_ready PDF-3264 ||
+      fail "the queues PDF and PDF-3264 do not both take jobs (lpstat: ${status//$'\n'/; }); read $dir/log/error_log"
+  fi
   printf 'export CUPS_SERVER=%q\nexport CFGPAGE_PRINT_SERVER=%q\n' "$socket" "$dir"
 }
 
