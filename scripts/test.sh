@@ -149,8 +149,9 @@ guest_log=$guest_dir/stage.out
 guest_gate=$guest_dir/stage.go
 guest_jobs=()
 guest_seconds=""
-# guest_machine N: machine N in the background, on the queue; the first one
-# builds the machine (or finds it) and waits for the i686 tree.
+# guest_machine N alone|shared: machine N in the background, on the queue,
+# alone on it or shared with a second machine (join_guest_stage); the first
+# one builds the machine (or finds it) and waits for the i686 tree.
 guest_machine() {
   setsid bash -c '
     set -uo pipefail
@@ -165,15 +166,16 @@ guest_machine() {
     echo "== 32-bit tests in emulated machine $1"
     date +%s >"$3.began"
     rc=0
-    scripts/guest32/test.sh --machine "$1" || rc=$?
+    scripts/guest32/test.sh --machine "$1" "$4" || rc=$?
     date +%s >"$3.ended"
-    exit "$rc"' _ "$1" "$guest_gate" "$guest_log-$1" >"$guest_log-$1" 2>&1 </dev/null &
+    exit "$rc"' _ "$1" "$guest_gate" "$guest_log-$1" "$2" >"$guest_log-$1" 2>&1 </dev/null &
   guest_jobs+=($!)
 }
 start_guest_stage() {
   mkdir -p "$guest_dir"
   rm -f "$guest_gate" "$guest_log"*
-  guest_machine 1
+  # A second machine joins only where four processors can run two.
+  if [[ $jobs -lt 4 ]]; then guest_machine 1 alone; else guest_machine 1 shared; fi
   echo "the 32-bit stage runs in the background from here; its output: $guest_log-1 (and -2)"
 }
 # The i686 tree and its package are built: the tests are queued and the
@@ -192,7 +194,7 @@ join_guest_stage() {
   if [[ $jobs -lt 4 ]]; then
     echo "no second 32-bit machine: $jobs processors here, four are needed for two"
   elif [[ -f $guest_log-1.began ]]; then
-    guest_machine 2
+    guest_machine 2 shared
     echo "a second 32-bit machine takes tests from the queue; its output: $guest_log-2"
   else
     echo "no second 32-bit machine: the first has not started on the tests yet"

@@ -30,7 +30,7 @@ WINESERVER=/usr/lib/wine/wineserver
 # library's constructor: the start fails with exactly that message.)
 WINE_START=(setarch -R "$WINE")
 
-. "$(dirname "${BASH_SOURCE[0]}")/script-lib.sh"
+. "${BASH_SOURCE[0]%/*}/script-lib.sh"
 
 # The one way to start a Windows program is scripts/wine-run.sh, which makes
 # the prefix ready, counts the program as a user of it and logs Wine's

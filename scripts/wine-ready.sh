@@ -18,7 +18,9 @@
 # never under another run's feet.
 # Prints the DISPLAY that the prefix's programs use.
 set -euo pipefail
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The script's folder, without a program start (see wine_use_prefix).
+here=${BASH_SOURCE[0]%/*}
+[[ $here != "${BASH_SOURCE[0]}" ]] || here=.
 . "$here/wine-lib.sh"
 
 usage="usage: scripts/wine-ready.sh --prefix=DIR [--user=PID] [--system-fonts]"

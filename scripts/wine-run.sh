@@ -17,7 +17,9 @@
 # With WINEDEBUG set by the caller, Wine's messages go to the caller instead.
 set -euo pipefail
 
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The script's folder, without a program start (see wine_use_prefix).
+here=${BASH_SOURCE[0]%/*}
+[[ $here != "${BASH_SOURCE[0]}" ]] || here=.
 . "$here/wine-lib.sh"
 
 dir=${WINEPREFIX:-}

@@ -10,7 +10,9 @@
 # --user=PID: the caller's own use of the prefix ends here (it does not count
 # as another run). --force: stop even while other runs use the prefix.
 set -uo pipefail
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The script's folder, without a program start (see wine_use_prefix).
+here=${BASH_SOURCE[0]%/*}
+[[ $here != "${BASH_SOURCE[0]}" ]] || here=.
 . "$here/wine-lib.sh"
 user=""
 force=no

@@ -1,42 +1,53 @@
 #!/bin/bash
 # Inside the 32-bit test machine: the i686 tree's Windows tests and end-to-end
 # cases under 32-bit Wine, by ctest, as the x86_64 tree's run on the host,
-# taken one by one from the queue that scripts/guest32/test.sh made in the
-# checkout. Another machine may take from the same queue at the same time: a
-# test is this machine's once it has renamed the test's file into the taken
-# folder, which only one machine can do. The machine's number comes from the
-# caller (CFGPAGE_JOB_ARGS).
+# taken from the queue that scripts/guest32/test.sh made in the checkout.
+# Another machine may take from the same queue at the same time: a test is
+# this machine's once it has renamed the test's file into the taken folder,
+# which only one machine can do. The caller gives the machine's number and
+# whether it is alone on the queue (CFGPAGE_JOB_ARGS: N, then "alone" or
+# "shared"): a machine alone takes the whole queue into one ctest, each start
+# of which costs about two seconds here; a machine that shares the queue
+# takes one test at a time, so that the machines end together.
 set -euo pipefail
 started=$SECONDS
 . /job/env
 . "$CFGPAGE_SOURCE/scripts/guest32/job-lib.sh"
 
-machine=${CFGPAGE_JOB_ARGS:-1}
+{ read -r machine; read -r share; } <<<"$CFGPAGE_JOB_ARGS" || true
+machine=${machine:-1} share=${share:-shared}
 queue=$CFGPAGE_SOURCE/build/guest32/queue
 failed=()
 ran=0
-while :; do
-  taken=""
+# Sets `names`: the tests taken from the queue, one or, alone, all of them.
+take_tests() {
+  local file taken
+  names=()
   for file in "$queue"/*; do
     [[ -f $file ]] || continue
-    if mv "$file" "$queue.taken/${file##*/}.machine-$machine" 2>/dev/null; then
-      taken=$queue.taken/${file##*/}.machine-$machine
-      break
-    fi
+    taken=$queue.taken/${file##*/}.machine-$machine
+    mv "$file" "$taken" 2>/dev/null || continue
+    names+=("$(<"$taken")")
+    [[ $share == alone ]] || break
   done
-  [[ -n $taken ]] || break
-  read -r name <"$taken"
-  ran=$((ran + 1))
-  rc=0
-  # The test by its whole name (the names hold letters, digits, "_", "-" and
-  # ".", which alone stands for any character in ctest's pattern).
-  ctest --test-dir "$tree" --timeout 600 --output-on-failure -R "^${name//./\\.}\$" >/tmp/ctest.out 2>&1 ||
-    rc=$?
-  # (A test that needs another's output brings that one along: ctest's fixtures.)
-  grep -qE "Test +#[0-9]+: ${name//./\\.} " /tmp/ctest.out || { echo "no test $name in $tree"; rc=1; }
-  # ctest's own lines around the test's are the same for every test.
-  grep -v '^ *$\|^Internal ctest\|^Test project\|tests passed, \|^Total Test time' /tmp/ctest.out || true
-  [[ $rc -eq 0 ]] || failed+=("$name")
+  [[ ${#names[@]} -gt 0 ]]
+}
+while take_tests; do
+  ran=$((ran + ${#names[@]}))
+  # The tests by their whole names (the names hold letters, digits, "_", "-"
+  # and ".", which alone stands for any character in ctest's pattern). A test
+  # that needs another's output brings that one along (ctest's fixtures).
+  printf -v pattern '%s|' "${names[@]//./\\.}"
+  # The tests' lines as they come; ctest's own lines around them are the same
+  # for every run.
+  ctest --test-dir "$tree" --timeout 600 --output-on-failure -R "^(${pattern%|})\$" 2>&1 |
+    tee /tmp/ctest.out |
+    grep --line-buffered -v '^ *$\|^Internal ctest\|^Test project\|tests passed, \|^Total Test time' || true
+  for name in "${names[@]}"; do
+    grep -qE "Test +#[0-9]+: ${name//./\\.} \.* *Passed" /tmp/ctest.out && continue
+    grep -qE "Test +#[0-9]+: ${name//./\\.} " /tmp/ctest.out || echo "no test $name in $tree"
+    failed+=("$name")
+  done
 done
 release_desktop
 scripts/wine-stop.sh --user=$$ --force "$tree/wineprefix" || true

@@ -7,15 +7,18 @@
 #
 #   scripts/guest32/test.sh [CTEST ARGS...]    queue, one machine, comparison
 #   scripts/guest32/test.sh --queue [CTEST ARGS...]
-#   scripts/guest32/test.sh --machine N
+#   scripts/guest32/test.sh --machine N [alone|shared]
 #   scripts/guest32/test.sh --compare
 #
 # The tests wait in a queue in build/guest32/queue, one file a test; each
 # machine takes the next one (by renaming its file, which only one machine
 # can do) until none is left. --queue makes the queue, --machine N boots
 # machine N on it (a second machine started on the same queue shares the
-# work: the test command starts one as soon as the i686 tree is built and a
-# second once the x86_64 tree's tests are done), --compare compares the pages
+# work: the test command starts one as soon as the i686 tree is built and,
+# with four processors or more, a second once the x86_64 tree's tests are
+# done); a machine told that it is alone runs the whole queue in one ctest
+# (each ctest start costs about two seconds in the machine), one that shares
+# it (the default) a test at a time. --compare compares the pages
 # that the machines printed. The end-to-end cases in the machine leave their
 # pages' texts to the comparison: the machines alone do not check them.
 # Needs the i686 tree built (build/win32, with its packages) and, for the
@@ -98,15 +101,16 @@ make_queue() {
   [[ -z $along ]] || echo "guest32: run with the test that needs them:" $along
 }
 
-# Machine N on the queue; nothing when the queue is already empty.
-run_machine() {  # N
+# Machine N on the queue, alone on it or shared with another; nothing when
+# the queue is already empty.
+run_machine() {  # N alone|shared
   scripts/guest32/build.sh >/dev/null
   if [[ -z $(ls -A "$queue" 2>/dev/null) ]]; then
     echo "guest32: machine $1 not started: the queue is empty"
     return 0
   fi
   local rc=0
-  scripts/guest32/run.sh --limit 2400 --name "$1" scripts/guest32/test-job.sh "$1" || rc=$?
+  scripts/guest32/run.sh --limit 2400 --name "$1" scripts/guest32/test-job.sh "$1" "$2" || rc=$?
   [[ $rc -eq 0 ]] || guest_fail "tests in machine $1 failed (exit code $rc); their output is above and in build/guest32/job-output-$1.log"
 }
 
@@ -143,14 +147,18 @@ compare_pages() {
 
 case ${1:-} in
   --queue) shift; make_queue "$@" ;;
-  --machine) [[ $# -eq 2 ]] || guest_fail "usage: scripts/guest32/test.sh --machine N"; run_machine "$2" ;;
+  --machine)
+    [[ $# -eq 2 || ($# -eq 3 && ($3 == alone || $3 == shared)) ]] ||
+      guest_fail "usage: scripts/guest32/test.sh --machine N [alone|shared]"
+    run_machine "$2" "${3:-shared}"
+    ;;
   --compare) compare_pages ;;
   *)
     # All in one: the pages are compared also when tests failed, and the
     # run's failure is told last.
     make_queue "$@"
     rc=0
-    (run_machine 1) || rc=$?
+    (run_machine 1 alone) || rc=$?
     compare_pages
     exit "$rc"
     ;;
