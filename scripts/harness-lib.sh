@@ -331,15 +331,19 @@ probe_end() {
 # Runs a sending command in the background; once the utility's confirm
 # dialog is up, takes a picture of the screen into $1, then answers with $2
 # (yes or no; "person" leaves the answer to the person at the screen), and
-# returns the command's exit code.
+# returns the command's exit code. With CFGPAGE_NO_PICTURES set (the 32-bit
+# machine, whose cases' pictures would show what the x86_64 tree's show, at
+# some seconds each) it takes no picture.
 preview_and_answer() {
   local shot=$1 reply=$2 pid rc=0
   shift 2
   "$@" &
   pid=$!
   if probe_ask confirm 120; then
-    sleep 1  # the preview repaints behind the dialog
-    import -window root -display "$(x_display)" "$shot" || echo "no picture of the screen" >&2
+    if [[ -z ${CFGPAGE_NO_PICTURES:-} ]]; then
+      sleep 1  # the preview repaints behind the dialog
+      import -window root -display "$(x_display)" "$shot" || echo "no picture of the screen" >&2
+    fi
     if [[ $reply != person ]]; then
       probe_ask "$reply" || echo "the answer $reply was not pressed: $probe_said" >&2
     fi

@@ -14,6 +14,11 @@ started=$SECONDS
 . /job/env
 . "$CFGPAGE_SOURCE/scripts/guest32/job-lib.sh"
 
+# The cases take no pictures of the screen and the page (a few seconds each
+# here), which would show what the x86_64 tree's show; a case whose check
+# fails still takes its page's.
+export CFGPAGE_NO_PICTURES=1
+
 { read -r machine; read -r share; } <<<"$CFGPAGE_JOB_ARGS" || true
 machine=${machine:-1} share=${share:-shared}
 queue=$CFGPAGE_SOURCE/build/guest32/queue

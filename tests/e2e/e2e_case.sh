@@ -361,6 +361,15 @@ check_utf8_texts() {  # PDF WORDS_HTML
   echo "words of the page: $2"
 }
 
+# The picture of the page PDF for a person to look at, $out/NAME.png. A run
+# that takes no pictures (CFGPAGE_NO_PICTURES, see preview_and_answer) takes
+# it only when a check of the case has failed.
+page_picture() {  # PDF NAME
+  [[ -z ${CFGPAGE_NO_PICTURES:-} || $failures -gt 0 ]] || return 0
+  pdftoppm -r 60 -png -singlefile "$1" "$out/$2"
+  echo "picture of the page: $out/$2.png"
+}
+
 # Checks the one-page PDF of a printed case and turns it into a picture.
 # The pictures and word lists are named after the case, or after $page_name.
 check_printed_page() {  # PDF PAPER(A4|Letter)
@@ -396,8 +405,7 @@ check_printed_page() {  # PDF PAPER(A4|Letter)
       <(page_texts) "$out/$case_name.words.html"
     [[ $language != de ]] || check_german_letters "$out/$case_name.words.html"
   fi
-  pdftoppm -r 60 -png -singlefile "$pdf" "$out/$case_name"
-  echo "picture of the page: $out/$case_name.png"
+  page_picture "$pdf" "$case_name"
 }
 
 # Takes the one page printed since the note into $out/NAME.pdf and checks
@@ -601,7 +609,7 @@ check_package_page() {  # RC WHAT PATTERN
     check "one page" grep -q '^Pages: *1$' <(pdfinfo "$out/$case_name.pdf")
     check "$2" grep -qz -- "$3" "$out/$case_name.words.html"
     check "the page has the host name row's value" grep -q '>WL40N-3A9E21<' "$out/$case_name.words.html"
-    pdftoppm -r 60 -png -singlefile "$out/$case_name.pdf" "$out/$case_name"
+    page_picture "$out/$case_name.pdf" "$case_name"
   fi
 }
 
