@@ -341,7 +341,7 @@ preview_and_answer() {
   pid=$!
   if probe_ask confirm 120; then
     if [[ -z ${CFGPAGE_NO_PICTURES:-} ]]; then
-      sleep 1  # the preview repaints behind the dialog
+      # The probe's "up" comes once the preview behind the dialog has painted.
       import -window root -display "$(x_display)" "$shot" || echo "no picture of the screen" >&2
     fi
     if [[ $reply != person ]]; then

@@ -13,7 +13,8 @@
 //     key                               "ok there" while HKCU\Software\TQ5Cfg exists,
 //                                       else "ok gone"
 //     confirm SECONDS                   waits for the confirm dialog of the window the
-//                                       rendezvous value names: "ok up"
+//                                       rendezvous value names, and for the dialog and
+//                                       the window behind it to be painted: "ok up"
 //     confirm N SECONDS                 the same for N confirm dialogs of any runs of the
 //                                       utility up at once
 //     yes | no                          presses OK or Cancel in the dialog the last
@@ -322,16 +323,49 @@ ConfirmSearch confirmDialogsUp(bool anyRun)
     return {dialog != nullptr ? 1 : 0, dialog};
 }
 
+BOOL CALLBACK findPaintPending(HWND window, LPARAM pending)
+{
+    if (!IsWindowVisible(window) || !GetUpdateRect(window, nullptr, FALSE))
+        return TRUE;
+    *reinterpret_cast<bool *>(pending) = true;
+    return FALSE;
+}
+
+// Whether `window` or a window inside it still waits for its repaint.
+bool paintPending(HWND window)
+{
+    bool pending = false;
+    findPaintPending(window, reinterpret_cast<LPARAM>(&pending));
+    if (!pending)
+        EnumChildWindows(window, findPaintPending, reinterpret_cast<LPARAM>(&pending));
+    return pending;
+}
+
+// Waits, up to `limitMs`, until the dialog and the main window it covers have
+// painted (a picture of the screen then shows the preview behind the
+// question), and a moment more for their drawing to reach the display.
+void waitForPaint(HWND dialog, DWORD limitMs)
+{
+    const ULONGLONG end = GetTickCount64() + limitMs;
+    const HWND owner = GetWindow(dialog, GW_OWNER);
+    while ((paintPending(dialog) || (owner != nullptr && paintPending(owner))) &&
+           GetTickCount64() < end)
+        Sleep(kPollMs);
+    Sleep(4 * kPollMs);
+}
+
 // confirm [N] SECONDS: waits for N dialogs (one without N).
 void waitForDialogs(bool anyRun, int wanted, int seconds)
 {
     const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
-    while (confirmDialogsUp(anyRun).count < wanted) {
+    ConfirmSearch search;
+    while ((search = confirmDialogsUp(anyRun)).count < wanted) {
         if (GetTickCount64() >= end)
             return reply("fail", anyRun ? "the confirm dialogs are not all up in time"
                                         : "no confirm dialog in time");
         Sleep(kPollMs);
     }
+    waitForPaint(search.first, 2000);
     reply("ok", "up");
 }
 
