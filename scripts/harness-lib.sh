@@ -288,19 +288,10 @@ pages_since_note() {  # NOTE
   new_pdf_files "$(queue_pdf_dir "${noted_queue[$1]}")" "${noted_pages[$1]}"
 }
 
-# The probe session: a case's questions to the tree's probe (e2e_probe serve),
-# all answered by one start of it, which the first question makes (a start
-# costs seconds in the emulated 32-bit machine). The questions are
-#   country TEXT              sets the user's country ("-": none); the reply
-#                             is the one it replaced
-#   key                       "there" or "gone": the rendezvous key
-#   confirm [N] SECONDS       waits for the confirm dialog of the window the
-#                             rendezvous value names (with N: N dialogs of any
-#                             runs); "up"
-#   yes | no                  presses OK or Cancel in it (one of them); the
-#                             reply is its utility's process id and program
-#                             file, tab-separated
-#   code-page                 the system's ANSI code page
+# The probe session: a case's questions to the tree's probe (e2e_probe serve,
+# whose questions and replies tests/e2e/e2e_probe.cpp lists: country, key,
+# confirm, yes, no, code-page), all answered by one start of it, which the
+# first question makes (a start costs seconds in the emulated 32-bit machine).
 # probe_ask QUESTION... puts one, and leaves the reply's text in $probe_said;
 # it returns 1 when the probe could not do what was asked ($probe_said then
 # says why), or ended, or gave no reply within a minute beyond the seconds

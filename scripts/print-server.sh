@@ -96,23 +96,21 @@ server_pid() {
   [[ " ${args[*]} " == *" $dir/etc/cupsd.conf "* ]] && echo "$pid"
 }
 
-# What the scheduler says of itself and of the queues $@ (lpstat -r, -p and
+# What the scheduler says of itself and of both queues (lpstat -r, -p and
 # -a), in `status`, one line each.
 status=""
 ask_status() {
-  local list
-  printf -v list '%s,' "$@"
-  status=$(CUPS_SERVER=$socket timeout 10 lpstat -r ${1:+-p "${list%,}" -a "${list%,}"} 2>/dev/null) || true
+  status=$(CUPS_SERVER=$socket timeout 10 lpstat -r -p PDF,PDF-3264 -a PDF,PDF-3264 2>/dev/null) || true
 }
 
 # Whether the caller's own scheduler answers on the socket: the socket's
 # folder and the socket are the caller's, and so is the process. Asks it of
-# the queues $@ at the same time (ask_status).
+# the queues at the same time (ask_status).
 answers() {
   [[ -n $socket_folder ]] && private_folder "$socket_folder" &&
     [[ -S $socket && ! -L $socket && -O $socket ]] &&
     server_pid >/dev/null || return 1
-  ask_status "$@"
+  ask_status
   [[ $status == "scheduler is running"* ]]
 }
 
@@ -225,7 +223,7 @@ start_scheduler() {
   pid=$!
   echo "$pid" >"$dir/state/cupsd.pid"
   for ((i = 0; i < 100; i++)); do
-    answers PDF PDF-3264 && return 0
+    answers && return 0
     kill -0 "$pid" 2>/dev/null || scheduler_ended "$pid"
     sleep 0.1
   done
@@ -272,7 +270,7 @@ start() {
   exec 8>"$dir/lock"
   flock 8
   locate_socket
-  if ! answers PDF PDF-3264; then
+  if ! answers; then
     end_scheduler
     make_socket_folder
     write_configuration
@@ -281,7 +279,7 @@ start() {
   if ! queue_ready PDF || ! queue_ready PDF-3264; then
     queue_ready PDF || add_queue PDF
     queue_ready PDF-3264 || add_queue PDF-3264 "0 8.64 612 792"
-    ask_status PDF PDF-3264
+    ask_status
     queue_ready PDF && queue_ready PDF-3264 ||
       fail "the queues PDF and PDF-3264 do not both take jobs (lpstat: ${status//$'\n'/; }); read $dir/log/error_log"
   fi
