@@ -10,6 +10,7 @@ packages=(
   cups cups-bsd printer-driver-cups-pdf poppler-utils fonts-liberation2
   nlohmann-json3-dev zip unzip clang-format python3-jsonschema libfreetype-dev
   locales fonts-ipafont-gothic tesseract-ocr tesseract-ocr-jpn
+  fonts-wqy-microhei fonts-nanum tesseract-ocr-chi-sim tesseract-ocr-kor
   qemu-system-x86 qemu-utils mmdebstrap e2fsprogs arch-test
 )
 

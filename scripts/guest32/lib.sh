@@ -19,6 +19,7 @@ guest_recipe=(
   scripts/guest32/init
   scripts/guest32/setup-job.sh
   scripts/guest32/build.sh
+  scripts/locale-setup.sh
 )
 
 . "$source/scripts/script-lib.sh"

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The 32-bit test machine's set-up, run once inside it while it is built, with
 # the checkout mounted at its own path (CFGPAGE_SOURCE): the Wine prefix that
-# every run uses and the Japanese case's, and the Japanese locale. The print
+# every run uses and the Japanese case's, and the locales of the cases. The print
 # server is the checkout's own (scripts/print-server.sh), started by each job.
 set -euo pipefail
 . /job/env
@@ -9,8 +9,8 @@ cd "$CFGPAGE_SOURCE"
 export CFGPAGE_WINE=/usr/lib/wine/wine
 started=$SECONDS
 
-echo "== locale ja_JP.UTF-8"
-localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+echo "== locales"
+scripts/locale-setup.sh
 
 echo "== Wine prefix (32-bit)"
 mkdir -p /var/lib/cfgpage/wineprefix
