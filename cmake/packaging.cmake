@@ -1,7 +1,7 @@
 # Release packages, Windows trees only: one ZIP archive per tree holding, at
 # its root, the utility, its resource modules, the record tools, the sending
 # library with its .def file, the sample sender, the example records, the
-# record schema and the integration notes; the C headers in include\, the
+# record schema, the integration notes and the licence; the C headers in include\, the
 # sample's source in sample\, and in language-kit\ what a translator needs to
 # make a resource module.
 #
@@ -52,6 +52,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/cfgpage_record.schema.json DESTINA
 configure_file(${PROJECT_SOURCE_DIR}/docs/integration.txt
                ${PROJECT_BINARY_DIR}/packaging/INTEGRATION.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/INTEGRATION.txt DESTINATION .)
+
+# The licence, likewise (it holds no @ to fill).
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt @ONLY
+               NEWLINE_STYLE CRLF)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt DESTINATION .)
 
 # The language kit: what a translator needs to make a resource module from
 # the package alone. The English module's resource script is the template;
