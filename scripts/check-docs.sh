@@ -20,6 +20,8 @@
 #               one of the package, its options are the tool's, and a file
 #               of examples\ exists
 #   ```text     anything else, not checked
+# In the guides that ship as plain text (docs/*.txt), a line that starts
+# with one of the package's tools is such a Windows command.
 # An indented code block or a fence without one of these is a problem.
 # Run by the test command after the Windows tests, when the trees are built
 # and their tests are listed.
@@ -233,6 +235,8 @@ check_bat_block() {  # FILE LINE TEXT
       *) problem "$file" "$line" "$program is no program of the package"; continue ;;
     esac
     for word in $command; do
+      word=${word#[}
+      word=${word%]}
       if [[ $word == --[a-z]* && -n $options ]]; then
         grep -qF -- "${word%%=*}" "$options" || problem "$file" "$line" "$program has no option $word"
       elif [[ $word == examples\\* ]]; then
@@ -272,8 +276,16 @@ while IFS=$'\t' read -r what file line a b; do
   esac
 done < <(parse "${guides[@]}")
 
+# The guides that ship as plain text (integration.txt, translation.txt):
+# their examples of the package's tools are Windows commands.
+for file in docs/*.txt; do
+  while IFS=: read -r line text; do
+    check_bat_block "$file" "$line" "$text"
+  done < <(grep -nE '^ +(> )?(cfgsend|cfgrecord|cfgmodule)(\.exe)? ' "$file" | sed -E 's/^([0-9]+:) +(> )?/\1/')
+done
+
 if [[ $problems -gt 0 ]]; then
-  echo "check-docs: $problems problems in the guides (${guides[*]})" >&2
+  echo "check-docs: $problems problems in the guides (${guides[*]} docs/*.txt)" >&2
   exit 1
 fi
 echo "check-docs: every file the guides name is there, and every command they show holds"

@@ -88,5 +88,10 @@ case_of "a block never closed" "a code block that is never closed" \
 "${fence}sh
 scripts/tool.sh"
 
+printf '  cfgsend.exe [--answer yes|no] [--loud] RECORD\n' >"$work/docs/shipped.txt"
+case_of "a tool's example in a plain-text guide with an option the tool lacks" \
+  "shipped.txt:1: cfgsend has no option --loud" "A guide that holds."
+rm "$work/docs/shipped.txt"
+
 [[ $failures -eq 0 ]] || { echo "$failures cases failed"; exit 1; }
 echo "all cases passed"
