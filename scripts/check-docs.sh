@@ -4,7 +4,7 @@
 #   scripts/check-docs.sh [ROOT]     (default: this repository)
 #
 # Every file of the checkout that a guide names in backquotes, or links to,
-# exists (a name with * must match a file; one with <...> is a pattern for
+# exists (and a link's #heading stands in it) (a name with * must match a file; one with <...> is a pattern for
 # the reader and is not looked up; names under build/ and out/ are what the
 # commands make, checked only where a command uses them). Every code block
 # says what it holds in its fence:
@@ -246,6 +246,13 @@ check_bat_block() {  # FILE LINE TEXT
   done <<<"$3"
 }
 
+# The anchors of a Markdown file's headings, as links name them: lower case,
+# spaces as hyphens, other punctuation dropped.
+heading_anchors() {  # FILE
+  sed -n 's/^#\{1,6\} \(.*\)$/\1/p' "$1" | tr '[:upper:]' '[:lower:]' |
+    sed -e 's/[^a-z0-9 _-]//g' -e 's/ /-/g'
+}
+
 block_kind="" block_file="" block_line="" block_text=""
 end_block() {
   case $block_kind in
@@ -261,9 +268,14 @@ while IFS=$'\t' read -r what file line a b; do
     E) problem "$file" "$line" "$a" ;;
     P) for word in $a; do check_name "$file" "$line" "$word"; done ;;
     L)
-      [[ $a == http*://* || $a == '#'* ]] && continue
+      [[ $a == http*://* ]] && continue
       target=$(dirname "$file")/${a%%#*}
-      [[ -e $target ]] || problem "$file" "$line" "links to $a, which is not there"
+      [[ $a != '#'* ]] || target=$file
+      if [[ ! -e $target ]]; then
+        problem "$file" "$line" "links to $a, which is not there"
+      elif [[ $a == *'#'* && $target == *.md ]] && ! heading_anchors "$target" | grep -qxF -- "${a#*#}"; then
+        problem "$file" "$line" "links to $a, but ${target#./} has no such heading"
+      fi
       ;;
     B)
       if [[ $b == $'\001end' ]]; then

@@ -35,7 +35,7 @@ case_of() {
 }
 
 case_of "a guide whose files, links and commands hold passes" "" \
-"Run \`scripts/tool.sh\` on \`examples/*.json\`; see [the README](../README.md).
+"Run \`scripts/tool.sh\` on \`examples/*.json\`; see [the README](../README.md#a-guide).
 
 ${fence}sh
 scripts/tool.sh --known   # a comment
@@ -55,6 +55,8 @@ case_of "a file that is not there" "guide.md:1: names scripts/gone.sh, which is 
   'See `scripts/gone.sh`.'
 case_of "a pattern that matches no file" "names examples/*.bin" 'All of `examples/*.bin`.'
 case_of "a link to nothing" "links to other.md, which is not there" 'See [the other](other.md).'
+case_of "a link to a heading that is not there" "README.md has no such heading" \
+  'See [the start](../README.md#the-start).'
 case_of "an option the script does not read" "scripts/tool.sh reads no option --unknown" \
 "${fence}sh
 scripts/tool.sh --unknown
