@@ -255,6 +255,9 @@ stage "Wine ready" scripts/wine-ready.sh --prefix="$prefix" --user=$$
 stage "the desktop held for the tests" hold_desktop
 # One at a time: they share the tree's registry, display and printer queue.
 stage "Windows and end-to-end tests" ctest --preset win64 --timeout 600
+# Once the trees are built and their tests listed: every file the guides
+# name is there, and every command they show holds.
+stage "guides: their files and commands" scripts/check-docs.sh
 [[ $guest32 == 0 ]] || stage "second 32-bit machine started (in the background)" join_guest_stage
 stage "storm: bad input through the programs" scripts/storm.sh 20
 if [[ $fuzz_seconds != 0 && -x scripts/fuzz.sh ]]; then

@@ -624,16 +624,27 @@ run_package_case() {
   listing=$(unzip -Z1 "$zip" | sed '/\/$/d' | sort)
   expected=$({ printf '%s\n' cfgpage.exe cfgpage-en.dll cfgpage-de.dll cfgpage-ja.dll cfgsend.exe \
                  cfgrecord.exe cfgmodule.exe cfgpagesend.dll cfgpagesend.def cfgsample.exe \
-                 INTEGRATION.txt cfgpage_record.schema.json \
+                 INTEGRATION.txt LICENSE.txt cfgpage_record.schema.json \
                  include/cfgpage_record.h include/cfgpage_send.h sample/send_sample.c
                printf 'language-kit/%s\n' BUILDING.txt build-mingw.sh cfgpage-en.rc resource_ids.h \
                  layout_rows.rc2 app.ico
                (cd "$source/examples" && ls -1 -- *.json) | sed 's|^|examples/|'; } | sort)
-  check "the package holds the utility, the three modules, the three tools, the sending library with its .def file, the sample, every example record, the schema and the notes at its root, the headers in include/, the sample's source in sample/ and the language kit in language-kit/" \
+  check "the package holds the utility, the three modules, the three tools, the sending library with its .def file, the sample, every example record, the schema, the notes and the licence at its root, the headers in include/, the sample's source in sample/ and the language kit in language-kit/" \
     diff <(echo "$expected") <(echo "$listing")
 
   temporary=$(mktemp -d "${TMPDIR:-/tmp}/cfgpage-package.XXXXXX")
   unzip -q "$zip" -d "$temporary"
+  # The guides and the licence ship as they stand in the checkout, with the
+  # version filled in and Windows line ends.
+  local version shipped
+  version=${zip##*/cfgpage-}
+  version=${version%-win*.zip}
+  for shipped in INTEGRATION.txt:docs/integration.txt language-kit/BUILDING.txt:docs/translation.txt \
+                 LICENSE.txt:LICENSE; do
+    check "the package's ${shipped%%:*} is ${shipped#*:} of the checkout" \
+      cmp <(sed "s/@PROJECT_VERSION@/$version/g; s/\$/\r/" "$source/${shipped#*:}") \
+          "$temporary/${shipped%%:*}"
+  done
   local path="" entry
   IFS=: read -ra entries <<<"$PATH"
   for entry in "${entries[@]}"; do
