@@ -275,6 +275,11 @@ const std::vector<Case> &cases()
          [](ModuleContent &m) { setText(m, IDS_TRAY_FORMAT, u"Fach"); },
          {"string 6604 (default tray format): \"Fach\" uses none of the 1 value the utility "
           "passes: one is left out"}},
+        {"a row label that is a page word too",
+         1252,
+         [](ModuleContent &m) { setText(m, kFirstRowString + 5, u"1, 6601, 0, 80, 125, 1, 0, 0"); },
+         {"string 6601 (label of row 5): is also the file list's number header: the page shows "
+          "this text in both places"}},
         {"a long suffix beside a long paper word",
          1252,
          [](ModuleContent &m) {

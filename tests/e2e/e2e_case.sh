@@ -400,6 +400,13 @@ check_printed_page() {  # PDF PAPER(A4|Letter)
   elif [[ $language == utf8 ]]; then
     pdftotext -bbox "$pdf" "$out/$case_name.words.html"
     check_utf8_texts "$pdf" "$out/$case_name.words.html"
+    # The module has no page words of its own: the English ones stand in
+    # their places, as on every page before there were any.
+    check "the English page words, for a module without its own" \
+      awk -v printable_height="$printable_height" -f "$here/check_page.awk" \
+      <(printf '%s\n' 'Duplex 80 254 left' 'ID 80 355 left' 'File 180 355 left' \
+          'Contents 420 355 left' 'Tray 180 142 left' '(SE) 0 153 any' '(LE) 0 161 any') \
+      "$out/$case_name.words.html"
   else
     pdftotext -bbox "$pdf" "$out/$case_name.words.html"
     check "texts in their places" awk -v printable_height="$printable_height" -f "$here/check_page.awk" \

@@ -337,7 +337,13 @@ private:
             std::string what = label.second.size() == 1 ? "label of row " : "label of rows ";
             for (size_t i = 0; i < label.second.size(); ++i)
                 what += (i == 0 ? "" : ", ") + std::to_string(label.second[i]);
-            checkText(label.first, what, kLabelSize, kLabelSize - 1);
+            if (!checkText(label.first, what, kLabelSize, kLabelSize - 1))
+                continue;
+            // A label that is one of the page's own words shows in two places.
+            if (heldPageWord(label.first) != nullptr)
+                report("string", label.first, what,
+                       std::string("is also the ") + findTextRule(label.first)->what +
+                           ": the page shows this text in both places");
         }
     }
 
