@@ -105,8 +105,8 @@ inline const PageFitCase kPageFitCases[] = {
     {"the module's duplex word into its rows", IDS_DUPLEX_WORD, u"Impression recto verso",
      "string 6600 (word beside the duplex rows): \"Impression recto verso\" runs into "},
     {"the module's number header into the name header", IDS_FILE_ID_HEADER,
-     u"Numero du fichier en memoire",
-     "string 6601 (file list's number header): \"Numero du fichier en memoire\" runs into file "
+     u"NUMERO DU FICHIER EN MEMOIRE",
+     "string 6601 (file list's number header): \"NUMERO DU FICHIER EN MEMOIRE\" runs into file "
      "list's "
      "name header \"File Name\" by "},
     {"title into the model name", IDS_TITLE, u"Configuration and status page",
