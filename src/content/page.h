@@ -9,6 +9,7 @@
 #include "content/page_texts.h"
 #include "content/page_words.h"
 #include "content/status_record.h"
+#include "content/value_format.h"
 
 enum {
     kFileNumberSize = 8,     // "01" to "10"

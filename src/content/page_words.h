@@ -7,14 +7,13 @@
 #pragma once
 
 #include "content/layout_table.h"
-#include "content/value_format.h"
 
 class TextSource;
 
-enum {
-    kDuplexWordSize = kLabelSize,  // read as the row labels beside it are
-    kFileHeaderSize = kWordLimit,  // read as the file kind words below them are
-};
+// The word beside the duplex rows is read as the row labels beside it are;
+// the file list's headers as the file kind words below them (kFileHeaderSize,
+// with the value words' limits).
+enum { kDuplexWordSize = kLabelSize };
 
 // The English word the utility holds for page word `id`, or null when `id`
 // is not one of them.
