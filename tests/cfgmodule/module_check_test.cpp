@@ -252,6 +252,44 @@ const std::vector<Case> &cases()
          1252,
          [](ModuleContent &m) { m.iconGroups.clear(); },
          {"icon 101 (window icon): missing: the main window has no icon"}},
+        // The page words: each may be left out; a module's own paper suffix
+        // must fit beside every paper word within the value.
+        {"page words left out are no problem",
+         1252,
+         [](ModuleContent &m) {
+             for (unsigned id = IDS_DUPLEX_WORD; id <= IDS_PAPER_SUFFIX_LE; ++id)
+                 m.strings.erase(id);
+         },
+         {}},
+        {"a header over its place",
+         1252,
+         [](ModuleContent &m) {
+             setText(m, IDS_FILE_NAME_HEADER,
+                     u"Name of the file in the store"
+                     u"d list");
+         },
+         {"string 6602 (file list's name header): 35 bytes in code page 1252, over its limit of "
+          "29"}},
+        {"a tray format without its number",
+         1252,
+         [](ModuleContent &m) { setText(m, IDS_TRAY_FORMAT, u"Fach"); },
+         {"string 6604 (default tray format): \"Fach\" uses none of the 1 value the utility "
+          "passes: one is left out"}},
+        {"a row label that is a page word too",
+         1252,
+         [](ModuleContent &m) { setText(m, kFirstRowString + 5, u"1, 6601, 0, 80, 125, 1, 0, 0"); },
+         {"string 6601 (label of row 5): is also the file list's number header: the page shows "
+          "this text in both places"}},
+        {"a long suffix beside a long paper word",
+         1252,
+         [](ModuleContent &m) {
+             setText(m, 6539, u"Enveloppe C5 grand format ");  // 26 bytes
+             setText(m, 6540, u"A5 ");
+             setText(m, IDS_PAPER_SUFFIX_LE, u"(GC-1)");
+         },
+         {"string 6539 (paper-size word): \"Enveloppe C5 grand format \" with the suffix "
+          "\"(GC-1)\" (string 6606) takes 32 bytes in code page 1252, over the value's 31: the "
+          "suffix is cut"}},
         {"an image of the icon is missing",
          1252,
          [](ModuleContent &m) { m.iconGroups[IDI_APP].missingImages = {2}; },
@@ -267,6 +305,24 @@ TEST(ModuleCheck, EachProblemIsReportedWithItsIdAndMessage)
         c.change(module);
         EXPECT_EQ(findingLines(module, c.codePage), c.expected) << c.name;
     }
+}
+
+// A page word the module leaves out is a note: the page shows the English
+// word in its place.
+TEST(ModuleCheck, PageWordsLeftOutAreNotedWithTheEnglishWord)
+{
+    ModuleContent module = cleanModule();
+    EXPECT_TRUE(pageWordNotes(module).empty());
+    module.strings.erase(IDS_DUPLEX_WORD);
+    module.strings.erase(IDS_TRAY_FORMAT);
+    std::vector<std::string> lines;
+    for (const Finding &note : pageWordNotes(module))
+        lines.push_back(findingLine(note));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "string 6600 (word beside the duplex rows): not given: the page shows "
+                         "the English word \"Duplex\"",
+                         "string 6604 (default tray format): not given: the page shows the "
+                         "English word \"Tray %d\""}));
 }
 
 TEST(ModuleCheck, FindingsComeInOrderOfResourceAndId)

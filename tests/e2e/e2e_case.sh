@@ -171,25 +171,22 @@ use_country() {
 key_is_gone() { probe_ask key && [[ $probe_said == gone ]]; }
 
 # The values of examples/full.json in each language's rows, by row number:
-# "row=text" separated by "|". Row 3's "Tray %d" is the program's own text.
+# "row=text" separated by "|". Row 3 is the module's tray format, filled.
 row_values() {
   case $1 in
     en) echo '3=Tray 2|5=A4 (SE)|12=120.5 mm|31=Enabled|33=00:1B:7C:3A:9E:21|34=WL40N-3A9E21|37=FW 2.14.07|38=64 MB' ;;
-    de) echo '3=Tray 2|5=A4 (SE)|12=120,5 mm|13=250,0 mm|31=Aktiviert|33=00:1B:7C:3A:9E:21|34=WL40N-3A9E21|37=FW 2.14.07|38=64 MB' ;;
+    de) echo '3=Fach 2|5=A4 (SSZ)|12=120,5 mm|13=250,0 mm|31=Aktiviert|33=00:1B:7C:3A:9E:21|34=WL40N-3A9E21|37=FW 2.14.07|38=64 MB' ;;
   esac
 }
 
 # The page's texts where the page grid puts them; see check_page.awk. The
-# program's own texts and places are fixed. The resource module's texts (title,
-# model line, headings, file kinds, row labels) are read from the module by the
+# places of the program's own texts are fixed. The resource module's texts
+# (title, model line, headings, the word beside the duplex rows, the file
+# list's headers, file kinds, row labels) are read from the module by the
 # probe, and the rows stand where the module's row strings put them.
 page_texts() {
   cat <<'TEXTS'
 # word             grid x  grid y  edge
-Duplex             80      254     left     drawn by the program itself
-ID                 80      355     left     file list header
-File               180     355     left
-Contents           420     355     left
 Courier            180     362     left     first file
 job-archive.dat    180     425     left     tenth file
 TEXTS
@@ -197,9 +194,11 @@ TEXTS
     printf '%02d 80 %d left\n' $((i + 1)) $((362 + 7 * i))
   done
   # Title and model line (the format filled with the device name), the four
-  # information lines, the four section headings, the kinds of the fifth and
-  # sixth file (kinds 4 and 5): id, x, y, which word, edge.
-  wine_run e2e_probe.exe strings "$module" 6300 6424 6425 6426 6427 6428 6429 6430 6431 6303 6516 6517 |
+  # information lines, the four section headings, the word beside the duplex
+  # rows and the file list's three headers, the kinds of the fifth and sixth
+  # file (kinds 4 and 5): id, x, y, which word, edge.
+  wine_run e2e_probe.exe strings "$module" 6300 6424 6425 6426 6427 6428 6429 6430 6431 6303 \
+    6600 6601 6602 6603 6516 6517 |
     tr -d '\r' | awk -F '\t' -v device="$device_name" '
     BEGIN {
       place[6300] = "50 45 first left"; place[6424] = "550 45 last right"
@@ -207,6 +206,8 @@ TEXTS
       place[6427] = "55 122 first left"; place[6428] = "330 122 first left"
       place[6429] = "70 132 first left"; place[6430] = "70 289 first left"
       place[6431] = "70 323 first left"; place[6303] = "70 345 first left"
+      place[6600] = "80 254 first left"; place[6601] = "80 355 first left"
+      place[6602] = "180 355 first left"; place[6603] = "420 355 first left"
       place[6516] = "420 390 first left"; place[6517] = "420 397 first left"
     }
     $1 in place {
@@ -217,7 +218,7 @@ TEXTS
       print (p[3] == "last" ? w[n] : w[1]), p[1], p[2], p[4]
       found++
     }
-    END { if (found != 12) print "texts-missing-from-the-module 0 0 left" }'
+    END { if (found != 16) print "texts-missing-from-the-module 0 0 left" }'
   # Rows with the values of examples/full.json: the label at the row's place,
   # the value in its column (x 180 for a row at x 300 or less, else 420),
   # both aligned as the row says.
@@ -399,6 +400,13 @@ check_printed_page() {  # PDF PAPER(A4|Letter)
   elif [[ $language == utf8 ]]; then
     pdftotext -bbox "$pdf" "$out/$case_name.words.html"
     check_utf8_texts "$pdf" "$out/$case_name.words.html"
+    # The module has no page words of its own: the English ones stand in
+    # their places, as on every page before there were any.
+    check "the English page words, for a module without its own" \
+      awk -v printable_height="$printable_height" -f "$here/check_page.awk" \
+      <(printf '%s\n' 'Duplex 80 254 left' 'ID 80 355 left' 'File 180 355 left' \
+          'Contents 420 355 left' 'Tray 180 142 left' '(SE) 0 153 any' '(LE) 0 161 any') \
+      "$out/$case_name.words.html"
   else
     pdftotext -bbox "$pdf" "$out/$case_name.words.html"
     check "texts in their places" awk -v printable_height="$printable_height" -f "$here/check_page.awk" \

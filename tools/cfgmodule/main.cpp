@@ -48,7 +48,8 @@ const char kUsage[] =
     "  --json         the findings as one JSON object\n"
     "\n"
     "Prints the fonts measured with, one line a problem, with the resource and its\n"
-    "id, then a summary.\n"
+    "id, then one line a note (a page word the module leaves out, which the page\n"
+    "shows in English: not a problem), then a summary.\n"
     "Exit codes: 0 no problems, 1 problems found, 2 the module is unreadable or\n"
     "the command is wrong.\n";
 
@@ -147,21 +148,31 @@ int run(int argc, char **argv)
     std::vector<Finding> findings = checkModule(module, codePage, characters);
     const PageFitRun fit = runPageFit(module);
     mergeFindings(findings, fit.findings);
+    const std::vector<Finding> notes = pageWordNotes(module);
     if (json) {
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const Finding &f : findings)
-            list.push_back(
-                {{"resource", f.resource}, {"id", f.id}, {"what", f.what}, {"message", f.message}});
+        const auto listOf = [](const std::vector<Finding> &all) {
+            nlohmann::ordered_json list = nlohmann::ordered_json::array();
+            for (const Finding &f : all)
+                list.push_back({{"resource", f.resource},
+                                {"id", f.id},
+                                {"what", f.what},
+                                {"message", f.message}});
+            return list;
+        };
+        const nlohmann::ordered_json list = listOf(findings), noteList = listOf(notes);
         const nlohmann::ordered_json out = {{"module", name},
                                             {"codePage", codePage},
                                             {"measuredWith", fit.measuredWith},
                                             {"problems", findings.size()},
-                                            {"findings", list}};
+                                            {"findings", list},
+                                            {"notes", noteList}};
         std::printf("%s\n", dumped(out).c_str());
     } else {
         std::printf("texts measured on the page with %s\n", fit.measuredWith.c_str());
         for (const Finding &f : findings)
             std::printf("%s\n", findingLine(f).c_str());
+        for (const Finding &f : notes)
+            std::printf("note: %s\n", findingLine(f).c_str());
         if (findings.empty())
             std::printf("%s: no problems (code page %d)\n", name.c_str(), codePage);
         else

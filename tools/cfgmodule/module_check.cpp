@@ -9,9 +9,11 @@
 #include "code_page.h"
 #include "content/layout_table.h"
 #include "content/module_rules.h"
+#include "content/page_words.h"
 #include "content/resource_text.h"
 #include "content/string_table.h"
 #include "content/text_format.h"
+#include "content/value_format.h"
 #include "resource_ids.h"
 
 namespace {
@@ -88,10 +90,14 @@ public:
     std::vector<Finding> run()
     {
         for (const TextRule &rule : moduleTextRules()) {
+            // A page word left out is a note (pageWordNotes), not a problem.
+            if (heldPageWord(rule.id) != nullptr && table_.count(rule.id) == 0)
+                continue;
             if (checkText(rule.id, rule.what, rule.readLimit, rule.placeBytes) &&
                 !rule.arguments.empty())
                 checkFormat(rule);
         }
+        checkPaperSuffixes();
         checkRows();
         checkDialogs();
         checkIcon();
@@ -164,6 +170,38 @@ private:
         if (it->second.size() > limit)
             report("string", id, what, overLimit(it->second, limit));
         return true;
+    }
+
+    // A module's own paper suffix stands after each paper word, the two
+    // within one value: a word that leaves no room for it loses the suffix's
+    // end. (A word past its own limit is named already; the held suffixes
+    // fit beside any word within it.)
+    void checkPaperSuffixes()
+    {
+        for (unsigned suffixId : {IDS_PAPER_SUFFIX_SE, IDS_PAPER_SUFFIX_LE}) {
+            const auto suffix = table_.find(suffixId);
+            if (suffix == table_.end())
+                continue;
+            const size_t suffixBytes =
+                std::min(suffix->second.size(), static_cast<size_t>(kWordLimit - 1));
+            for (int number = 0; number < 128; ++number) {
+                const unsigned wordId = paperWordFor(number);
+                const auto word = wordId != 0 ? table_.find(wordId) : table_.end();
+                if (word == table_.end() ||
+                    word->second.size() > static_cast<size_t>(kPaperWordMax))
+                    continue;
+                const size_t total = word->second.size() + suffixBytes;
+                if (total <= kValueTextSize - 1)
+                    continue;
+                report("string", wordId, findTextRule(wordId)->what,
+                       quoted(utf8(word->second.data(), word->second.size())) +
+                           " with the suffix " + quoted(utf8(suffix->second.data(), suffixBytes)) +
+                           " (string " + std::to_string(suffixId) + ") takes " +
+                           std::to_string(total) + " bytes in code page " +
+                           std::to_string(codePage_) + ", over the value's " +
+                           std::to_string(kValueTextSize - 1) + ": the suffix is cut");
+            }
+        }
     }
 
     static bool fillsPastItsPlace(const TextRule &rule, const char *format)
@@ -299,7 +337,13 @@ private:
             std::string what = label.second.size() == 1 ? "label of row " : "label of rows ";
             for (size_t i = 0; i < label.second.size(); ++i)
                 what += (i == 0 ? "" : ", ") + std::to_string(label.second[i]);
-            checkText(label.first, what, kLabelSize, kLabelSize - 1);
+            if (!checkText(label.first, what, kLabelSize, kLabelSize - 1))
+                continue;
+            // A label that is one of the page's own words shows in two places.
+            if (heldPageWord(label.first) != nullptr)
+                report("string", label.first, what,
+                       std::string("is also the ") + findTextRule(label.first)->what +
+                           ": the page shows this text in both places");
         }
     }
 
@@ -400,6 +444,19 @@ std::vector<Finding> checkModule(const ModuleContent &module, int codePage,
                                  const CharacterRule &characters)
 {
     return Checker(module, codePage, characters).run();
+}
+
+std::vector<Finding> pageWordNotes(const ModuleContent &module)
+{
+    std::vector<Finding> notes;
+    for (const TextRule &rule : moduleTextRules()) {
+        const char *held = heldPageWord(rule.id);
+        if (held != nullptr && module.strings.count(rule.id) == 0)
+            notes.push_back(
+                Finding{"string", rule.id, rule.what,
+                        std::string("not given: the page shows the English word ") + quoted(held)});
+    }
+    return notes;
 }
 
 std::string findingLine(const Finding &finding)

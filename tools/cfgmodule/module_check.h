@@ -24,6 +24,10 @@ struct Finding {
 std::vector<Finding> checkModule(const ModuleContent &module, int codePage,
                                  const CharacterRule &characters);
 
+// The page words `module` leaves out: notes, not problems, for the page shows
+// the English word the utility holds in their place.
+std::vector<Finding> pageWordNotes(const ModuleContent &module);
+
 // "string 6426 (info text 2): message"
 std::string findingLine(const Finding &finding);
 

@@ -7,6 +7,7 @@
 
 #include "content/layout_table.h"
 #include "content/module_rules.h"
+#include "content/page_words.h"
 #include "content/text_format.h"
 #include "resource_ids.h"
 
@@ -30,7 +31,7 @@ enum class Align { left, centre, right };
 
 struct PlacedText {
     std::string name;  // what it is, for the finding
-    unsigned id;       // the string it comes from (0: a fixed word)
+    unsigned id;       // the string it comes from, or whose place a held word takes
     PageFontKind font;
     Align align;
     int x, y;  // its anchor, in grid units
@@ -110,6 +111,19 @@ void addString(std::vector<PlacedText> &texts, const ModuleContent &module, unsi
     texts.push_back({name, id, font, align, x, y, text});
 }
 
+// A page word as the page shows it: the module's, or where the module lacks
+// it the word the utility holds.
+void addPageWord(std::vector<PlacedText> &texts, const ModuleContent &module, unsigned id,
+                 const char *name, int x, int y)
+{
+    const auto found = module.strings.find(id);
+    if (found != module.strings.end() && !found->second.empty())
+        addString(texts, module, id, name, PageFontKind::body, Align::left, x, y);
+    else
+        texts.push_back(
+            {name, id, PageFontKind::body, Align::left, x, y, fromAscii(heldPageWord(id))});
+}
+
 // The row strings as the layout loader decodes them: shown, label id, x, y,
 // align.
 void addRowLabels(std::vector<PlacedText> &texts, const ModuleContent &module)
@@ -162,8 +176,10 @@ std::vector<PlacedText> placedTexts(const ModuleContent &module)
               345);
     addString(texts, module, IDS_NETWORK_NOTICE, "network notice", PageFontKind::body, Align::left,
               340, 142);
-    texts.push_back(
-        {"the word \"Duplex\"", 0, PageFontKind::body, Align::left, 80, 254, fromAscii("Duplex")});
+    addPageWord(texts, module, IDS_DUPLEX_WORD, "word beside the duplex rows", 80, 254);
+    addPageWord(texts, module, IDS_FILE_ID_HEADER, "file list's number header", 80, 355);
+    addPageWord(texts, module, IDS_FILE_NAME_HEADER, "file list's name header", 180, 355);
+    addPageWord(texts, module, IDS_FILE_CONTENTS_HEADER, "file list's contents header", 420, 355);
     addRowLabels(texts, module);
     return texts;
 }
