@@ -246,7 +246,8 @@ stage "package win64" cmake --build --preset win64 --target package
 # Each module at the code page its users' systems read it in.
 check_modules() {
   local entry
-  for entry in en:1252 de:1252 ja:932 $(awk '/^[a-z]/ { print $1 ":" $3 }' tests/languages.txt); do
+  for entry in en:1252 de:1252 ja:932 $(awk '/^[a-z]/ { print $1 ":" $3 }' tests/languages.txt)
+  do
     build/host/bin/cfgmodule check "build/win64/bin/cfgpage-${entry%:*}.dll" --code-page "${entry#*:}" ||
       return 1
   done

@@ -281,14 +281,14 @@ TEXTS
 # the bold heading "일반" as "이바근ㄴ" (the PDF's bold outlines are notched).
 check_ocr_texts() {  # PDF
   local page=$out/$case_name.275dpi size crops stacked=$out/$case_name.stacked
-  local cut=() text left top width height stack
+  local cut=() text left top width height
   pdftoppm -r 275 -gray -png -singlefile "$1" "$page"
   module_page_texts >"$out/$case_name.texts.txt"
   size=$(identify -format '%w %h' "$page.png")
   crops=$out/$case_name.crops.txt
   LC_ALL=C awk -F '\t' -v mode=crops -v width="${size% *}" -v height="${size#* }" \
     -f "$here/ocr_texts.awk" "$out/$case_name.texts.txt" >"$crops"
-  while IFS=$'\t' read -r text left top width height stack; do
+  while IFS=$'\t' read -r text left top width height _; do
     cut+=("mpr:page[${width}x$height+$left+$top]")
   done <"$crops"
   convert "$page.png" -write mpr:page +delete "${cut[@]}" -bordercolor white -border 30 \
@@ -713,7 +713,8 @@ run_package_case() {
                  cfgpagesend.def cfgsample.exe \
                  INTEGRATION.txt cfgpage_record.schema.json \
                  include/cfgpage_record.h include/cfgpage_send.h sample/send_sample.c
-               printf 'cfgpage-%s.dll\n' en de ja $(awk '/^[a-z]/ { print $1 }' "$source/tests/languages.txt")
+               printf 'cfgpage-%s.dll\n' en de ja
+               awk '/^[a-z]/ { print "cfgpage-" $1 ".dll" }' "$source/tests/languages.txt"
                printf 'language-kit/%s\n' BUILDING.txt build-mingw.sh cfgpage-en.rc resource_ids.h \
                  layout_rows.rc2 app.ico
                (cd "$source/examples" && ls -1 -- *.json) | sed 's|^|examples/|'; } | sort)
