@@ -22,7 +22,7 @@
 #                     fr, es, it, pt, pl, ru, zh, ko) under a locale of its
 #                     code page, with that locale's country: every text
 #                     of the module that the page shows read back whole in
-#                     its place, by pdftotext, or by OCR for Chinese and Korean
+#                     its place, by pdftotext, or by OCR for Korean
 #   print-utf8        a resource module of its own under a locale for which
 #                     Wine takes UTF-8 (65001) as the ANSI code page, with a
 #                     record in UTF-8: every text cut at its field ends before

@@ -8,24 +8,26 @@
 #
 # mode=crops: TEXTS as module_texts.awk writes them; the page picture is W x H
 # pixels. Each text that starts at its place (edge left) gets the box from
-# two grid units before its place to a grid unit past the next text to its right whose line reaches
-# into the box (the right frame, x 600, when none does; the model text, which ends at
-# its place, is taken to start in the right column, x 330), at most 300 grid
-# units wide, which keeps the stacked picture small, and from a grid
-# unit above its line to the next line of the page (7 to 20 grid units).
-# Writes "TEXT<TAB>LEFT<TAB>TOP<TAB>WIDTH<TAB>HEIGHT<TAB>STACK_TOP": the box in
-# the page picture and where it stands in the stacked picture, each box with
-# a white border of `border` pixels (30) around it.
+# two grid units before its place to a grid unit before the next text to
+# its right whose line reaches into the box (the right frame, x 600, when
+# none does; the model text, which ends at its place, is taken to start in
+# the right column, x 330), at most 300 grid units wide, which keeps the
+# stacked picture small; and from a grid unit above its line to the next
+# line of the page (7 to 20 grid units). Writes
+# "TEXT<TAB>LEFT<TAB>TOP<TAB>WIDTH<TAB>HEIGHT<TAB>STACK_TOP": the box in the
+# page picture and where it stands in the stacked picture, each box with a
+# white border of `border` pixels (30) around it.
 # mode=check: CROPS from mode=crops, then Tesseract's TSV of the stacked
 # picture. The characters of each text beyond ASCII (the language's own
 # letters) must be read in its box, one after the other, as the text has
-# them. Spaces, ASCII and full-width punctuation are left out of the
-# comparison: OCR puts spaces between characters and leaves some out, and
-# with the language's data it reads Latin letters and digits as it likes
-# (they are read back by pdftotext on the other languages' pages, which the
-# same program draws); so are the damaged outlines OCR makes of a bold
-# heading's edges, before or after its text. Lists each text read otherwise;
-# exits 1 if any.
+# them; what OCR reads before or after them in the box (the notched
+# outlines of a bold heading read as stray letters) does not count. Spaces,
+# ASCII and full-width punctuation are left out of the comparison: OCR puts
+# spaces between characters and leaves some out, and with the language's
+# data it reads Latin letters and digits as it likes (pdftotext reads those
+# back on the other languages' pages, which the same program draws). A text
+# of ASCII alone is not compared. Lists each text read otherwise; exits 1 if
+# any.
 
 BEGIN { if (border == "") border = 30 }
 
