@@ -13,7 +13,8 @@ if(NOT WIN32)
 endif()
 
 # Programs and modules, each when its target exists; import libraries stay out.
-foreach(target cfgpage cfgpage-en cfgpage-de cfgpage-ja cfgsend cfgrecord cfgmodule cfgpagesend
+foreach(target cfgpage cfgpage-en cfgpage-de cfgpage-ja cfgpage-fr cfgpage-es cfgpage-it cfgpage-pt
+               cfgpage-pl cfgpage-ru cfgpage-zh cfgpage-ko cfgsend cfgrecord cfgmodule cfgpagesend
                cfgsample)
   if(NOT TARGET ${target})
     continue()

@@ -100,7 +100,10 @@ run_check() {  # FILE [OPTION...]
 }
 
 # --- The project's modules ----------------------------------------------
-for entry in en:1252 de:1252 ja:932; do
+# English, German and Japanese, and each language of tests/languages.txt, at
+# its code page.
+for entry in en:1252 de:1252 ja:932 \
+             $(awk '/^[a-z]/ { print $1 ":" $3 }' "$source/tests/languages.txt"); do
   language=${entry%:*}
   codePage=${entry#*:}
   name=cfgpage-$language.dll

@@ -114,6 +114,9 @@ inline const PageFitCase kPageFitCases[] = {
      "\"Office Printer 4200\" by "},
 };
 
-// The project's modules measured on the page. The Japanese module is left out:
-// the native measurer's Liberation Sans has no Japanese.
-inline const char *const kProjectModuleScripts[] = {"en/cfgpage-en.rc", "de/cfgpage-de.rc"};
+// The project's modules measured on the page. The Japanese, Chinese and Korean
+// modules are left out: the native measurer's Liberation Sans has none of
+// their characters.
+inline const char *const kProjectModuleScripts[] = {
+    "en/cfgpage-en.rc", "de/cfgpage-de.rc", "fr/cfgpage-fr.rc", "es/cfgpage-es.rc",
+    "it/cfgpage-it.rc", "pt/cfgpage-pt.rc", "pl/cfgpage-pl.rc", "ru/cfgpage-ru.rc"};

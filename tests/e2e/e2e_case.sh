@@ -18,6 +18,11 @@
 #                     (code page 932, country 81) on A4, with a record whose
 #                     device name and network name are cut at their fields:
 #                     read back by OCR, every Japanese text whole
+#   print-LANG        a shipped language's module (tests/languages.txt:
+#                     fr, es, it, pt, pl, ru, zh, ko) under a locale of its
+#                     code page, with that locale's country: every text
+#                     of the module that the page shows read back whole in
+#                     its place, by pdftotext, or by OCR for Korean
 #   print-utf8        a resource module of its own under a locale for which
 #                     Wine takes UTF-8 (65001) as the ANSI code page, with a
 #                     record in UTF-8: every text cut at its field ends before
@@ -65,6 +70,19 @@ case $case_name in
   print-japanese) prefix=$tree/wineprefix-ja case_locale=ja_JP.UTF-8 ;;
   print-utf8) prefix=$tree/wineprefix-utf8 case_locale=hi_IN.UTF-8 ;;
 esac
+# A shipped language's case takes its locale, code page, country and way of
+# reading the page from the table. These cases share the Japanese case's
+# prefix: each case's server, started under its locale with its fonts'
+# settings, ends with the case, so that the next starts afresh under its own.
+language_row=""
+[[ $case_name != print-* ]] ||
+  language_row=$(awk -v l="${case_name#print-}" '$1 == l' "$source/tests/languages.txt")
+if [[ -n $language_row ]]; then
+  read -r language case_locale language_code_page language_country language_paper \
+    language_fonts reading ocr_language <<<"$language_row"
+  case_locale+=.UTF-8
+  prefix=$tree/wineprefix-ja
+fi
 bin=$tree/bin
 out=$tree/pictures
 queue=PDF
@@ -105,11 +123,11 @@ check_queue "$queue"
 check_programs cfgpage.exe cfgpage-en.dll cfgpage-de.dll cfgsend.exe e2e_probe.exe
 # The Japanese case's prefix has no stand-in for Arial (see below).
 fonts=()
-[[ $case_name != print-japanese ]] || fonts=(--system-fonts)
+[[ $case_name != print-japanese && ${language_fonts:-} != system ]] || fonts=(--system-fonts)
 check_prefix "${fonts[@]}" >/dev/null
 
 module=$(windows_path "$bin/cfgpage-en.dll")
-language=en
+[[ -n $language_row ]] || language=en
 record=$(windows_path "$source/examples/full.json")
 # The device name of the record, which the page's model line shows.
 device_name="Workgroup Laser 40N"
@@ -134,6 +152,12 @@ elif [[ $case_name == print-japanese ]]; then
   module=$(windows_path "$bin/cfgpage-ja.dll")
   language=ja
   use_record_in 932 japanese.json
+elif [[ -n $language_row ]]; then
+  check_programs "cfgpage-$language.dll"
+  probe_ask code-page || true
+  [[ $probe_said == "$language_code_page" ]] ||
+    fail "Wine reports the ANSI code page '$probe_said' under LC_ALL=$LC_ALL, not $language_code_page"
+  module=$(windows_path "$bin/cfgpage-$language.dll")
 elif [[ $case_name == print-utf8 ]]; then
   # Wine takes UTF-8 as the ANSI code page for a locale that has no ANSI code
   # page of its own, such as Hindi (India), the case's locale (see above). Its
@@ -242,6 +266,55 @@ TEXTS
       found++
     }
     END { if (found != n) print "rows-missing-from-the-module 0 0 left" }'
+}
+
+# A Korean page read back by OCR: its font, as the Japanese page's, has no
+# Unicode map. Every text of the module that starts at its place
+# (ocr_texts.awk) is cut out of the page rendered at 275 dpi, where it
+# stands; the cut-outs, stacked into one picture, are read by one Tesseract
+# run with the language's data, and each text's own letters must be read in
+# its box. At 275 dpi Tesseract 4.1 reads every one of them; at 300 it reads
+# the bold heading "일반" as "이바근ㄴ" (the PDF's bold outlines are notched).
+check_ocr_texts() {  # PDF
+  local page=$out/$case_name.275dpi size crops stacked=$out/$case_name.stacked
+  local cut=() text left top width height
+  pdftoppm -r 275 -gray -png -singlefile "$1" "$page"
+  module_page_texts >"$out/$case_name.texts.txt"
+  size=$(identify -format '%w %h' "$page.png")
+  crops=$out/$case_name.crops.txt
+  LC_ALL=C awk -F '\t' -v mode=crops -v width="${size% *}" -v height="${size#* }" \
+    -f "$here/ocr_texts.awk" "$out/$case_name.texts.txt" >"$crops"
+  while IFS=$'\t' read -r text left top width height _; do
+    cut+=("mpr:page[${width}x$height+$left+$top]")
+  done <"$crops"
+  convert "$page.png" -write mpr:page +delete "${cut[@]}" -bordercolor white -border 30 \
+    -append "$stacked.png"
+  rm -f -- "$page.png"
+  if ! tesseract "$stacked.png" "$out/$case_name.ocr" -l "$ocr_language" --psm 6 tsv >/dev/null 2>&1; then
+    check "tesseract reads the page (tesseract-ocr-$ocr_language from scripts/setup.sh)" false
+    return
+  fi
+  check "every text of the module read back whole in its place (the texts cut out: $stacked.png)" \
+    env LC_ALL=C awk -F '\t' -v mode=check -f "$here/ocr_texts.awk" "$crops" "$out/$case_name.ocr.tsv"
+}
+
+# Every text of the module that the page of examples/full.json shows, filled
+# as the page fills it, with its place (module_texts.awk): the strings and
+# the rows, as the probe reads them from the module.
+# The model text (the record's device name in Latin letters) ends about 5
+# points short of its place when Wine draws it with a font of the Chinese or
+# Korean character set, as the page of such a system does: there only its
+# line is checked.
+model_edge=right
+[[ ${language_fonts:-} != system ]] || model_edge=any
+module_page_texts() {
+  local ids=(6300 6424 6425 6426 6427 6428 6429 6430 6431 6303 6506 6507 6513 6514 6515 6516
+             6517 6518 6519 6523 6524 6527 6530 6531 6532 6533 6534 6535 6539 6540
+             6600 6601 6602 6603 6604 6605 6606)
+  { wine_run e2e_probe.exe strings "$module" "${ids[@]}" | sed 's/^/s\t/'
+    wine_run e2e_probe.exe rows "$module" | sed 's/^/r\t/'; } | tr -d '\r' |
+    awk -F '\t' -v model_edge="$model_edge" \
+      -f "$here/module_texts.awk"
 }
 
 # The words of the German page that hold the module's Windows-1252 letters,
@@ -386,7 +459,7 @@ check_printed_page() {  # PDF PAPER(A4|Letter)
     Letter) check "Letter portrait (612 x 792 pt)" awk -v s="$size" 'BEGIN { split(s, p, " ");
           exit !(p[1] > 610 && p[1] < 614 && p[2] > 790 && p[2] < 794) }' ;;
   esac
-  if [[ -n ${CFGPAGE_PAGES_COMPARED:-} && ($language == en || $language == ja) ]]; then
+  if [[ -n ${CFGPAGE_PAGES_COMPARED:-} && ($language == en || $language == ja || -n $language_row) ]]; then
     # The 32-bit machine's pages are compared afterwards word for word, text
     # and box, with the x86_64 tree's page of the same case, which passed the
     # checks below (scripts/guest32/test.sh): what they check follows from
@@ -395,6 +468,15 @@ check_printed_page() {  # PDF PAPER(A4|Letter)
     # the words pdftotext reads there are the font subset's glyph numbers.
     [[ $language == ja ]] || pdftotext -bbox "$pdf" "$out/$case_name.words.html"
     echo "texts and places: left to the comparison with the x86_64 page"
+  elif [[ ${reading:-} == text ]]; then
+    pdftotext -bbox "$pdf" "$out/$case_name.words.html"
+    module_page_texts >"$out/$case_name.texts.txt"
+    # The word boxes' numbers are read with a decimal point, whatever the
+    # case's locale says.
+    check "every text of the module whole in its place (the texts: $out/$case_name.texts.txt)" \
+      env LC_ALL=C awk -f "$here/check_page.awk" "$out/$case_name.texts.txt" "$out/$case_name.words.html"
+  elif [[ ${reading:-} == ocr ]]; then
+    check_ocr_texts "$pdf"
   elif [[ $language == ja ]]; then
     check_japanese_texts "$pdf"
   elif [[ $language == utf8 ]]; then
@@ -630,14 +712,16 @@ run_package_case() {
   zip=$(release_package)
   echo "package: $zip"
   listing=$(unzip -Z1 "$zip" | sed '/\/$/d' | sort)
-  expected=$({ printf '%s\n' cfgpage.exe cfgpage-en.dll cfgpage-de.dll cfgpage-ja.dll cfgsend.exe \
-                 cfgrecord.exe cfgmodule.exe cfgpagesend.dll cfgpagesend.def cfgsample.exe \
+  expected=$({ printf '%s\n' cfgpage.exe cfgsend.exe cfgrecord.exe cfgmodule.exe cfgpagesend.dll \
+                 cfgpagesend.def cfgsample.exe \
                  INTEGRATION.txt LICENSE.txt cfgpage_record.schema.json \
                  include/cfgpage_record.h include/cfgpage_send.h sample/send_sample.c
+               printf 'cfgpage-%s.dll\n' en de ja
+               awk '/^[a-z]/ { print "cfgpage-" $1 ".dll" }' "$source/tests/languages.txt"
                printf 'language-kit/%s\n' BUILDING.txt build-mingw.sh cfgpage-en.rc resource_ids.h \
                  layout_rows.rc2 app.ico
                (cd "$source/examples" && ls -1 -- *.json) | sed 's|^|examples/|'; } | sort)
-  check "the package holds the utility, the three modules, the three tools, the sending library with its .def file, the sample, every example record, the schema, the notes and the licence at its root, the headers in include/, the sample's source in sample/ and the language kit in language-kit/" \
+  check "the package holds the utility, every language's module, the three tools, the sending library with its .def file, the sample, every example record, the schema, the notes and the licence at its root, the headers in include/, the sample's source in sample/ and the language kit in language-kit/" \
     diff <(echo "$expected") <(echo "$listing")
 
   temporary=$(mktemp -d "${TMPDIR:-/tmp}/cfgpage-package.XXXXXX")
@@ -723,6 +807,8 @@ case $case_name in
   print-german) run_print_case 49 A4 cfgsend ;;
   print-japanese) run_print_case 81 A4 ;;
   print-utf8) run_print_case 91 A4 ;;
+  print-*) [[ -n $language_row ]] || fail --code 2 "unknown case $case_name"
+           run_print_case "$language_country" "$language_paper" cfgsend ;;
   sample) run_print_case 49 A4 sample ;;
   package) run_package_case ;;
   language-kit) run_language_kit_case ;;
