@@ -289,13 +289,30 @@ check_ocr_texts() {  # PDF
   done <"$crops"
   convert "$page.png" -write mpr:page +delete "${cut[@]}" -bordercolor white -border 30 \
     -append "$stacked.png"
-  rm -f -- "$page.png"
   if ! tesseract "$stacked.png" "$out/$case_name.ocr" -l "$ocr_language" --psm 6 tsv >/dev/null 2>&1; then
+    rm -f -- "$page.png"
     check "tesseract reads the page (tesseract-ocr-$ocr_language from scripts/setup.sh)" false
     return
   fi
+  # The texts the stacked run misread, each read again in its cut-out alone.
+  local misread=$out/$case_name.misread.txt alone=$out/$case_name.alone.tsv number
+  : >"$alone"; : >"$misread"
+  if ! LC_ALL=C awk -F '\t' -v mode=check -v misread="$misread" -f "$here/ocr_texts.awk" \
+       "$crops" "$out/$case_name.ocr.tsv" >/dev/null; then
+    while read -r number; do
+      IFS=$'\t' read -r text left top width height _ < <(sed -n "${number}p" "$crops")
+      convert "$page.png" -crop "${width}x$height+$left+$top" +repage -bordercolor white \
+        -border 30 "$out/$case_name.alone.png"
+      printf '%s\t%s\n' "$number" \
+        "$(tesseract "$out/$case_name.alone.png" - -l "$ocr_language" --psm 7 2>/dev/null | tr -d '\n')" \
+        >>"$alone"
+    done <"$misread"
+    rm -f -- "$out/$case_name.alone.png"
+  fi
+  rm -f -- "$page.png" "$misread"
   check "every text of the module read back whole in its place (the texts cut out: $stacked.png)" \
-    env LC_ALL=C awk -F '\t' -v mode=check -f "$here/ocr_texts.awk" "$crops" "$out/$case_name.ocr.tsv"
+    env LC_ALL=C awk -F '\t' -v mode=check -v alone="$alone" -f "$here/ocr_texts.awk" \
+      "$crops" "$out/$case_name.ocr.tsv"
 }
 
 # Every text of the module that the page of examples/full.json shows, filled

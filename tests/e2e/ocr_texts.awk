@@ -4,7 +4,7 @@
 # in each compared with the text.
 #
 #   awk -F '\t' -v mode=crops -v width=W -v height=H -f ocr_texts.awk TEXTS
-#   awk -F '\t' -v mode=check -f ocr_texts.awk CROPS OCR_TSV
+#   awk -F '\t' -v mode=check [-v misread=FILE] [-v alone=FILE] -f ocr_texts.awk CROPS OCR_TSV
 #
 # mode=crops: TEXTS as module_texts.awk writes them; the page picture is W x H
 # pixels. Each text that starts at its place (edge left) gets the box from
@@ -27,9 +27,23 @@
 # data it reads Latin letters and digits as it likes (pdftotext reads those
 # back on the other languages' pages, which the same program draws). A text
 # of ASCII alone is not compared. Lists each text read otherwise; exits 1 if
-# any.
+# any. With `misread`, writes the number of each text read otherwise (its
+# line in CROPS) into that file. A text that the stacked run misreads is
+# read again in its cut-out alone: Tesseract reads a block of lines as one,
+# and how it reads one line can change with the lines around it (the same
+# cut-out of "양식 오버레이" was read whole alone and with a white border of
+# 45 pixels, and as "양식오버레0" with 30 or 60). `alone`: lines
+# "NUMBER<TAB>READ", what that second reading read; a text read whole there
+# counts as read.
 
-BEGIN { if (border == "") border = 30 }
+BEGIN {
+  if (border == "") border = 30
+  if (alone != "")
+    while ((getline line < alone) > 0) {
+      split(line, field, "\t")
+      read_alone[field[1]] = read_alone[field[1]] field[2]
+    }
+}
 
 # A text as compared: its characters beyond ASCII alone (run in the C
 # locale, the bytes of those), full-width punctuation left out.
@@ -91,7 +105,9 @@ END {
       want = normal(text[i])
       if (want == "") { n_ascii++; continue }
       if (index(normal(read[i]), want) > 0) continue
+      if ((i in read_alone) && index(normal(read_alone[i]), want) > 0) continue
       bad++
+      if (misread != "") print i > misread
       printf "  %s: read as \"%s\"\n", text[i], read[i]
     }
     printf "  %d of %d texts read back whole in their places (%d texts of ASCII alone left out)\n",
