@@ -199,5 +199,27 @@ for codePage in 1252 932; do
   fi
 done
 
+# --- A module that would amplify its report -------------------------------
+# Every shown row at one place, all with one label of 65,535 characters: each
+# pair of rows runs into each other (hundreds of findings), and the label was
+# once measured and quoted whole in each. The report quotes a text cut to a
+# bound, lists at most 200 findings and counts the rest.
+sed -E -e 's/^( *40[0-4][0-9], *)"1, [0-9]+, 0, [0-9]+, [0-9]+,/\1"1, 7003, 0, 125, 142,/' \
+    -e "s/^( *IDS_ROW_LABEL_FIRST \+ 3, *)\"Default\"/\1\"$(head -c 65535 /dev/zero | tr '\0' W)\"/" \
+    "$template" >amplifying.rc
+build_module amplifying.rc amplifying.dll >amplifying.build.log 2>&1 ||
+  failed "amplifying.dll does not build (amplifying.build.log)"
+run_check amplifying.dll
+bytes=$(wc -c <"$work/stdout.txt")
+listed=$(grep -c '^string 7003 (label of row ' <<<"$out" || true)
+if [[ $rc == 1 && $bytes -lt 65536 && $listed -ge 100 &&
+      $out == *'over its limit of 127'* && $out == *'WWWW..." runs into label of row '* &&
+      $out == *$'\n... and '*' more, not listed'$'\n'* ]]; then
+  echo "ok: a module whose 33 shown rows stand at one place gives a report of $bytes bytes: ${out##*$'\n'}"
+else
+  failed "amplifying.dll: exit $rc, $bytes bytes, $listed row findings; the end of its report:"
+  tail -c 600 <<<"$out$err" | sed 's/^/    /'
+fi
+
 [[ $failures -eq 0 ]] || fail "$failures case(s) failed"
 echo "all module cases passed"

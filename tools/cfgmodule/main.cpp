@@ -6,6 +6,7 @@
 //
 // Exit codes: 0 no problems, 1 problems found, 2 the module is unreadable or
 // the command is wrong.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,11 @@ enum { kClean = 0, kProblems = 1, kUnreadable = 2 };
 
 // No resource module comes near this; a larger file is refused unread.
 const size_t kLargestModule = 64u << 20;
+
+// The findings a report lists; the summary counts them all. A module has
+// some 150 texts: a report that lists more says nothing a translator could
+// act on one by one, and a hostile module would make it endless.
+const size_t kListedFindings = 200;
 
 const char kUsage[] =
     "usage: cfgmodule check MODULE.dll [--code-page N] [--json]\n"
@@ -147,21 +153,28 @@ int run(int argc, char **argv)
     std::vector<Finding> findings = checkModule(module, codePage, characters);
     const PageFitRun fit = runPageFit(module);
     mergeFindings(findings, fit.findings);
+    const size_t listed = std::min(findings.size(), kListedFindings);
     if (json) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const Finding &f : findings)
+        for (size_t i = 0; i < listed; ++i) {
+            const Finding &f = findings[i];
             list.push_back(
                 {{"resource", f.resource}, {"id", f.id}, {"what", f.what}, {"message", f.message}});
-        const nlohmann::ordered_json out = {{"module", name},
-                                            {"codePage", codePage},
-                                            {"measuredWith", fit.measuredWith},
-                                            {"problems", findings.size()},
-                                            {"findings", list}};
+        }
+        nlohmann::ordered_json out = {{"module", name},
+                                      {"codePage", codePage},
+                                      {"measuredWith", fit.measuredWith},
+                                      {"problems", findings.size()},
+                                      {"findings", list}};
+        if (listed < findings.size())
+            out["notListed"] = findings.size() - listed;
         std::printf("%s\n", dumped(out).c_str());
     } else {
         std::printf("texts measured on the page with %s\n", fit.measuredWith.c_str());
-        for (const Finding &f : findings)
-            std::printf("%s\n", findingLine(f).c_str());
+        for (size_t i = 0; i < listed; ++i)
+            std::printf("%s\n", findingLine(findings[i]).c_str());
+        if (listed < findings.size())
+            std::printf("... and %zu more, not listed\n", findings.size() - listed);
         if (findings.empty())
             std::printf("%s: no problems (code page %d)\n", name.c_str(), codePage);
         else

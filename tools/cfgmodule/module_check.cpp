@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "code_page.h"
+#include "content/line_text.h"
 #include "content/layout_table.h"
 #include "content/module_rules.h"
 #include "content/resource_text.h"
@@ -26,7 +27,7 @@ const uint16_t kStaticClass = 0x0082;
 
 std::string quoted(const std::string &utf8)
 {
-    return "\"" + utf8 + "\"";
+    return quotedText(utf8);
 }
 
 std::string plural(size_t n, const char *one, const char *many)
@@ -400,6 +401,35 @@ std::vector<Finding> checkModule(const ModuleContent &module, int codePage,
                                  const CharacterRule &characters)
 {
     return Checker(module, codePage, characters).run();
+}
+
+std::string quotedText(const std::string &utf8)
+{
+    std::string out = "\"";
+    size_t characters = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        if (characters == kQuotedCharacters) {
+            out += "...";
+            break;
+        }
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const size_t end = std::min(utf8.size(), i + length);
+        const bool c1 =
+            lead == 0xC2 && end == i + 2 && static_cast<unsigned char>(utf8[i + 1]) < 0xA0;
+        for (; i < end; ++i) {
+            const unsigned char c = static_cast<unsigned char>(utf8[i]);
+            if (c1 || isEscapedInLine(c)) {
+                char escaped[5];
+                escapeForLine(c, escaped);
+                out += escaped;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        ++characters;
+    }
+    return out + "\"";
 }
 
 std::string findingLine(const Finding &finding)
