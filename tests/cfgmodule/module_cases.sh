@@ -95,7 +95,11 @@ run_check() {  # FILE [OPTION...]
   "${check[@]}" check "$@" >"$work/stdout.txt" 2>"$work/stderr.txt" </dev/null || rc=$?
   # The first line names the fonts the texts were measured with.
   measured=$(tr -d '\r' <"$work/stdout.txt" | sed -n 's/^texts measured on the page with //p')
-  out=$(tr -d '\r' <"$work/stdout.txt" | sed '/^texts measured on the page with /d')
+  # Without --code-page, the line before it says which code page the
+  # module's language chose.
+  read_in=$(tr -d '\r' <"$work/stdout.txt" | sed -n 's/^texts read in //p')
+  out=$(tr -d '\r' <"$work/stdout.txt" | sed -e '/^texts measured on the page with /d' \
+                                             -e '/^texts read in /d')
   err=$(tr -d '\r' <"$work/stderr.txt")
 }
 
@@ -162,6 +166,46 @@ for i in "${!classes[@]}"; do
     echo "$out$err" | sed 's/^/    /'
   fi
 done
+
+# --- The code page of the module's language ------------------------------
+# Without --code-page, each project module is read in its language's code
+# page, and says so.
+for entry in en:1252:"English (0x0409)" de:1252:"German (0x0407)" ja:932:"Japanese (0x0411)"; do
+  IFS=: read -r language codePage said <<<"$entry"
+  name=cfgpage-$language.dll
+  run_check "$name"
+  if [[ $rc == 0 && $read_in == "code page $codePage, the code page of the module's language, $said" &&
+        $out == "$name: no problems (code page $codePage)" ]]; then
+    echo "ok: $name without --code-page is read in code page $codePage, its language's"
+  else
+    failed "$name without --code-page: exit $rc, \"$read_in\", output:"; echo "$out$err" | sed 's/^/    /'
+  fi
+done
+
+# --- What a translator gets wrong ------------------------------------------
+# A printing text of 111 bytes, within its limit, that needs three lines
+# where the dialog's text control shows two; the German script compiled
+# without its UTF-8 pragma, its letters each two characters.
+long_text='Printing the configuration page now: please wait while the document goes to the printer, this may take a while.'
+sed "s/^\( *IDS_PRINTING_TEXT, *\)\"[^\"]*\"/\1\"$long_text\"/" "$template" >long-text.rc
+sed 's/^#pragma code_page(65001)$//' "$source/resources/de/cfgpage-de.rc" >no-pragma.rc
+if build_module long-text.rc long-text.dll >long-text.build.log 2>&1 &&
+   build_module no-pragma.rc no-pragma.dll >no-pragma.build.log 2>&1; then
+  run_check long-text.dll
+  if [[ $rc == 1 && $out == 'dialog 104 (printing dialog): its printing text (string 302) "Printing the configuration page now: please wait while the document goes to the ..." needs 3 lines of '*' pixels in its text control, which shows 2 ('*' pixels high, '*' wide, in "MS Shell Dlg" 8 pt): the rest is cut'$'\n''long-text.dll: 1 problem (code page 1252)' ]]; then
+    echo "ok: a printing text that needs more lines than its control shows is named: ${out%%$'\n'*}"
+  else
+    failed "long-text.dll: exit $rc, output:"; echo "$out$err" | sed 's/^/    /'
+  fi
+  run_check no-pragma.dll
+  if [[ $rc == 1 && $out == 'string '*' (its texts): "'*'Ã'*'" and '*' other texts look like UTF-8 read as code page 1252 '*'#pragma code_page(65001); put that line at its top, before its texts, and build the module again'$'\n''no-pragma.dll: 1 problem (code page 1252)' ]]; then
+    echo "ok: a script compiled without its UTF-8 pragma is named once: ${out%%$'\n'*}"
+  else
+    failed "no-pragma.dll: exit $rc, output:"; echo "$out$err" | sed 's/^/    /'
+  fi
+else
+  failed "long-text.dll or no-pragma.dll does not build (long-text.build.log, no-pragma.build.log)"
+fi
 
 # --- The same findings as JSON ------------------------------------------
 run_check case-0.dll --json

@@ -2,6 +2,7 @@
 // resource, id and message, counted in the code page's bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -302,6 +303,33 @@ TEST(ModuleCheck, QuotedTextsAreCutAndTheirControlCharactersEscaped)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "string 6424 (model format): \"Model\\x1B]0;owned\\x07\" uses none of "
                         "the 1 value the utility passes: one is left out");
+}
+
+// A script saved as UTF-8 and compiled as 1252: every letter beyond ASCII
+// two characters. Named once; the same letters read right are no finding,
+// nor is one text that happens to look so.
+TEST(ModuleCheck, TextsOfUtf8ReadInAnotherCodePageAreNamedOnce)
+{
+    ModuleContent module = cleanModule();
+    module.strings[IDS_ROW_LABEL_FIRST + 5] = u"L\u00e4nge";
+    module.strings[IDS_ROW_LABEL_FIRST + 6] = u"Gr\u00f6\u00dfe";
+    module.strings[IDS_ROW_LABEL_FIRST + 7] = u"Param\u00e8tres";
+    EXPECT_EQ(findingLines(module, 1252), std::vector<std::string>());
+    module.strings[IDS_ROW_LABEL_FIRST + 7] = u"Param\u00c3\u00a8tres";
+    EXPECT_EQ(findingLines(module, 1252), std::vector<std::string>());
+
+    module.strings[IDS_ROW_LABEL_FIRST + 5] = u"L\u00c3\u00a4nge";
+    module.strings[IDS_ROW_LABEL_FIRST + 6] = u"Gr\u00c3\u00b6\u00c3\u0178e";
+    const std::string named =
+        "string 7005 (its texts): \"L\xc3\x83\xc2\xa4nge\" and 2 other texts look like UTF-8 "
+        "read as code page 1252 (\"L\xc3\xa4nge\" in UTF-8): the script was saved as UTF-8 but "
+        "compiled without #pragma code_page(65001); put that line at its top, before its "
+        "texts, and build the module again";
+    EXPECT_EQ(findingLines(module, 1252), std::vector<std::string>{named});
+    // Read in 1251 as the check's code page, the compiler's 1252 still shows
+    // it, once, beside the letters 1251 lacks.
+    const std::vector<std::string> in1251 = findingLines(module, 1251);
+    EXPECT_EQ(std::count(in1251.begin(), in1251.end(), named), 1);
 }
 
 TEST(ModuleCheck, FindingsComeInOrderOfResourceAndId)

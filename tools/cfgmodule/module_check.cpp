@@ -94,6 +94,7 @@ public:
                 checkFormat(rule);
         }
         checkRows();
+        checkEncoding();
         checkDialogs();
         checkIcon();
         std::stable_sort(
@@ -302,6 +303,90 @@ private:
                 what += (i == 0 ? "" : ", ") + std::to_string(label.second[i]);
             checkText(label.first, what, kLabelSize, kLabelSize - 1);
         }
+    }
+
+    // Whether `bytes` hold a character of more than one byte and are
+    // well-formed UTF-8 throughout.
+    static bool isUtf8WithSequences(const std::string &bytes)
+    {
+        bool sequence = false;
+        for (size_t i = 0; i < bytes.size();) {
+            const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+            if (lead < 0x80) {
+                ++i;
+                continue;
+            }
+            size_t length = 0;
+            unsigned char low = 0x80, high = 0xBF;
+            if (lead >= 0xC2 && lead <= 0xDF)
+                length = 2;
+            else if (lead >= 0xE0 && lead <= 0xEF) {
+                length = 3;
+                low = lead == 0xE0 ? 0xA0 : 0x80;
+                high = lead == 0xED ? 0x9F : 0xBF;
+            } else if (lead >= 0xF0 && lead <= 0xF4) {
+                length = 4;
+                low = lead == 0xF0 ? 0x90 : 0x80;
+                high = lead == 0xF4 ? 0x8F : 0xBF;
+            } else {
+                return false;
+            }
+            if (bytes.size() - i < length)
+                return false;
+            for (size_t k = 1; k < length; ++k) {
+                const unsigned char c = static_cast<unsigned char>(bytes[i + k]);
+                if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF))
+                    return false;
+            }
+            sequence = true;
+            i += length;
+        }
+        return sequence;
+    }
+
+    // A script saved as UTF-8 and compiled as if in a single-byte code page
+    // (the resource compiler's default, 1252, or the check's): each UTF-8
+    // byte of a letter became a character of its own, "Ã¨" for "è". Named
+    // once, at the shortest such text, when it is so for most of the texts
+    // with characters outside ASCII and for more than one.
+    void checkEncoding()
+    {
+        size_t beyondAscii = 0, looking = 0;
+        unsigned first = 0;
+        std::string firstText, firstRead;
+        int readAs = 0;
+        for (const auto &entry : module_.strings) {
+            const std::vector<uint32_t> points = codePoints(entry.second);
+            if (std::all_of(points.begin(), points.end(), [](uint32_t c) { return c < 0x80; }))
+                continue;
+            ++beyondAscii;
+            for (const int codePage : {static_cast<int>(kDefaultCodePage), codePage_}) {
+                if (codePage == kUtf8CodePage)
+                    continue;
+                std::vector<uint32_t> unmapped;
+                const std::string bytes = encodeCodePoints(points, codePage, &unmapped);
+                if (!unmapped.empty() || !isUtf8WithSequences(bytes))
+                    continue;
+                // The shortest such text shows it best.
+                const std::string read = codePageToUtf8(bytes.data(), bytes.size(), codePage);
+                if (looking++ == 0 || read.size() < firstText.size()) {
+                    first = entry.first;
+                    firstText = read;
+                    firstRead = bytes;
+                    readAs = codePage;
+                }
+                break;
+            }
+        }
+        if (looking < 2 || 2 * looking < beyondAscii)
+            return;
+        report("string", first, "its texts",
+               quoted(firstText) + " and " + plural(looking - 1, "other text", "other texts") +
+                   " look like UTF-8 read as code page " + std::to_string(readAs) + " (" +
+                   quoted(firstRead) +
+                   " in UTF-8): the script was saved as UTF-8 but compiled without "
+                   "#pragma code_page(65001); put that line at its top, before its texts, and "
+                   "build the module again");
     }
 
     static std::string className(const DialogControl &control)
