@@ -205,3 +205,14 @@ PageFitRun runPageFit(const ModuleContent &module)
     mergeFindings(run.findings, checkDialogFit(module, measurer));
     return run;
 }
+
+std::unique_ptr<TextMeasurer> platformMeasurer(std::string *measuredWith)
+{
+    std::unique_ptr<FreeTypeMeasurer> measurer(new FreeTypeMeasurer);
+    if (!measurer->ready()) {
+        *measuredWith = "nothing: " + measurer->error();
+        return nullptr;
+    }
+    *measuredWith = measurer->fontName();
+    return std::unique_ptr<TextMeasurer>(measurer.release());
+}

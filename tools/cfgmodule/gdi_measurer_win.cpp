@@ -133,3 +133,14 @@ PageFitRun runPageFit(const ModuleContent &module)
     mergeFindings(run.findings, checkDialogFit(module, measurer));
     return run;
 }
+
+std::unique_ptr<TextMeasurer> platformMeasurer(std::string *measuredWith)
+{
+    std::unique_ptr<GdiMeasurer> measurer(new GdiMeasurer);
+    if (!measurer->ready()) {
+        *measuredWith = "nothing: no memory device context";
+        return nullptr;
+    }
+    *measuredWith = measurer->fontName();
+    return std::unique_ptr<TextMeasurer>(measurer.release());
+}
