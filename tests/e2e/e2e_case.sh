@@ -625,7 +625,8 @@ run_package_case() {
   expected=$({ printf '%s\n' cfgpage.exe cfgpage-en.dll cfgpage-de.dll cfgpage-ja.dll cfgsend.exe \
                  cfgrecord.exe cfgmodule.exe cfgpagesend.dll cfgpagesend.def cfgsample.exe \
                  INTEGRATION.txt cfgpage_record.schema.json \
-                 include/cfgpage_record.h include/cfgpage_send.h sample/send_sample.c
+                 include/cfgpage_record.h include/cfgpage_send.h include/cfgpage_check.h \
+                 sample/send_sample.c
                printf 'language-kit/%s\n' BUILDING.txt build-mingw.sh cfgpage-en.rc resource_ids.h \
                  layout_rows.rc2 app.ico
                (cd "$source/examples" && ls -1 -- *.json) | sed 's|^|examples/|'; } | sort)
