@@ -6,11 +6,15 @@
 # what to do. The native program and the Windows one under Wine run the same
 # cases.
 #
-#   record_check_cases.sh SOURCE WORK PROGRAM [ARGUMENT...]
+#   record_check_cases.sh SOURCE WORK MODULES PROGRAM [ARGUMENT...]
+#
+# MODULES is the folder of the tree's built modules, or "-" to build the
+# English one here from its source.
 set -euo pipefail
 source=$1
 work=$2
-shift 2
+modules=$3
+shift 3
 check=("$@")
 . "$source/scripts/script-lib.sh"
 fail_tag=FAILED
@@ -21,8 +25,12 @@ failed() { echo "FAILED: $*"; failures=$((failures + 1)); }
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
-"$source/resources/build-module.sh" cfgpage-en.dll "$source/resources/en/cfgpage-en.rc" \
-  >build.log 2>&1 || fail "the English module does not build (build.log)"
+if [[ $modules == - ]]; then
+  "$source/resources/build-module.sh" cfgpage-en.dll "$source/resources/en/cfgpage-en.rc" \
+    >build.log 2>&1 || fail "the English module does not build (build.log)"
+else
+  cp "$modules/cfgpage-en.dll" . || fail "$modules/cfgpage-en.dll is missing (build the tree)"
+fi
 cp "$source/examples/full.json" "$source/examples/long-texts.json" .
 head -c 3000 cfgpage-en.dll >cut.dll
 
