@@ -2,6 +2,7 @@
 
 #include "content/module_rules.h"
 #include "resource_ids.h"
+#include "utf_text.h"
 
 namespace {
 
@@ -44,25 +45,6 @@ bool isSpace(char16_t c)
 int pixels(int units, int base, int per)
 {
     return static_cast<int>((static_cast<long long>(units) * base) / per);
-}
-
-std::string utf8(const std::u16string &text)
-{
-    std::string out;
-    for (char16_t c : text) {
-        const uint32_t u = c;
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -146,15 +128,15 @@ std::vector<Finding> checkDialogFit(const ModuleContent &module, DialogMeasurer 
         for (const DialogRule &rule : moduleDialogRules())
             if (rule.id == entry.dialog)
                 what = rule.what;
-        const std::string face = font.face.empty() ? "the system font" : utf8(font.face);
+        const std::string face = font.face.empty() ? "the system font" : utf16ToUtf8(font.face);
         findings.push_back(Finding{
             "dialog", entry.dialog, what,
             "its " + std::string(entry.what) + " (string " + std::to_string(entry.string) + ") " +
-                quotedText(utf8(message)) + " needs " + std::to_string(needs) + " lines of " +
-                std::to_string(metrics.lineHeight) + " pixels in its text control, which shows " +
-                std::to_string(shows) + " (" + std::to_string(height) + " pixels high, " +
-                std::to_string(width) + " wide, in " + quotedText(face) + " " +
-                std::to_string(font.points) + " pt): the rest is cut"});
+                quotedText(utf16ToUtf8(message)) + " needs " + std::to_string(needs) +
+                " lines of " + std::to_string(metrics.lineHeight) +
+                " pixels in its text control, which shows " + std::to_string(shows) + " (" +
+                std::to_string(height) + " pixels high, " + std::to_string(width) + " wide, in " +
+                quotedText(face) + " " + std::to_string(font.points) + " pt): the rest is cut"});
     }
     return findings;
 }

@@ -14,6 +14,7 @@
 #include "content/string_table.h"
 #include "content/text_format.h"
 #include "resource_ids.h"
+#include "utf_text.h"
 
 namespace {
 
@@ -33,23 +34,6 @@ std::string quoted(const std::string &utf8)
 std::string plural(size_t n, const char *one, const char *many)
 {
     return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-// UTF-16 to code points, a lone surrogate as itself.
-std::vector<uint32_t> codePoints(const std::u16string &s)
-{
-    std::vector<uint32_t> points;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const uint32_t c = s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-            s[i + 1] < 0xE000) {
-            points.push_back(0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00u));
-            ++i;
-        } else {
-            points.push_back(c);
-        }
-    }
-    return points;
 }
 
 std::string describeArguments(const std::vector<FormatArg> &args)
@@ -80,7 +64,8 @@ public:
         // page's bytes, one without a code there as "?".
         for (const auto &entry : module.strings) {
             std::vector<uint32_t> unmapped;
-            table_[entry.first] = encodeCodePoints(codePoints(entry.second), codePage, &unmapped);
+            table_[entry.first] =
+                encodeCodePoints(utf16CodePoints(entry.second), codePage, &unmapped);
             if (!unmapped.empty())
                 unmapped_[entry.first] = std::move(unmapped);
         }
@@ -356,7 +341,7 @@ private:
         std::string firstText, firstRead;
         int readAs = 0;
         for (const auto &entry : module_.strings) {
-            const std::vector<uint32_t> points = codePoints(entry.second);
+            const std::vector<uint32_t> points = utf16CodePoints(entry.second);
             if (std::all_of(points.begin(), points.end(), [](uint32_t c) { return c < 0x80; }))
                 continue;
             ++beyondAscii;

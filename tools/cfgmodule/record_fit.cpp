@@ -13,6 +13,7 @@
 #include "content/text_format.h"
 #include "render/page_renderer.h"
 #include "resource_ids.h"
+#include "utf_text.h"
 
 namespace {
 
@@ -74,49 +75,6 @@ private:
     unsigned align_ = kAlignLeft;
 };
 
-std::u16string utf16(const std::string &utf8)
-{
-    std::u16string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        uint32_t point = c;
-        size_t length = 1;
-        if (c >= 0xF0)
-            point = c & 0x07, length = 4;
-        else if (c >= 0xE0)
-            point = c & 0x0F, length = 3;
-        else if (c >= 0xC0)
-            point = c & 0x1F, length = 2;
-        for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
-            point = point << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        i += length;
-        if (point >= 0x10000) {
-            point -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (point >> 10));
-            out += static_cast<char16_t>(0xDC00 + (point & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(point);
-        }
-    }
-    return out;
-}
-
-std::vector<uint32_t> codePoints(const std::u16string &s)
-{
-    std::vector<uint32_t> points;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const uint32_t c = s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-            s[i + 1] < 0xE000) {
-            points.push_back(0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00u));
-            ++i;
-        } else {
-            points.push_back(c);
-        }
-    }
-    return points;
-}
-
 std::string dots(int n)
 {
     return std::to_string(n) + (n == 1 ? " dot" : " dots");
@@ -145,7 +103,7 @@ RecordFit checkRecordFit(const StatusRecord &record, const ModuleContent &module
     StringTable table;
     for (const auto &entry : module.strings) {
         std::vector<uint32_t> unmapped;
-        table[entry.first] = encodeCodePoints(codePoints(entry.second), codePage, &unmapped);
+        table[entry.first] = encodeCodePoints(utf16CodePoints(entry.second), codePage, &unmapped);
     }
     TableTexts texts(table, &characters);
     PageJob job;
@@ -160,7 +118,7 @@ RecordFit checkRecordFit(const StatusRecord &record, const ModuleContent &module
     drawPrinterPage(surface, page);
     for (DrawnText &text : surface.drawn) {
         const int width = measurer.width(
-            text.font, utf16(codePageToUtf8(text.bytes.data(), text.bytes.size(), codePage)));
+            text.font, utf8ToUtf16(codePageToUtf8(text.bytes.data(), text.bytes.size(), codePage)));
         text.left = text.align == kAlignRight    ? text.x - width
                     : text.align == kAlignCenter ? text.x - width / 2
                                                  : text.x;
@@ -213,7 +171,7 @@ RecordFit checkRecordFit(const StatusRecord &record, const ModuleContent &module
             {page.files[i].name, "files[" + std::to_string(i) + "].name", record.files[i].name});
 
     // A character of a typical width: the typical device name's average.
-    const std::u16string typical = utf16(kTypicalDeviceName);
+    const std::u16string typical = utf8ToUtf16(kTypicalDeviceName);
     const int frameLeft = static_cast<int>(20 * (kPageWidth * 0.0015625));
     const int frameRight = static_cast<int>(610 * (kPageWidth * 0.0015625));
 
