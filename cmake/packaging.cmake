@@ -44,6 +44,7 @@ install(FILES ${cfgpage_example_records} DESTINATION examples)
 # source and the schema of the JSON records.
 install(FILES ${PROJECT_SOURCE_DIR}/include/cfgpage_record.h
               ${PROJECT_SOURCE_DIR}/include/cfgpage_send.h
+              ${PROJECT_SOURCE_DIR}/include/cfgpage_check.h
         DESTINATION include)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/sender/send_sample.c DESTINATION sample)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/cfgpage_record.schema.json DESTINATION .)

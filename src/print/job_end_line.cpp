@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "content/line_text.h"
+
 namespace {
 
 // Appends to a line that keeps room for its ending; nothing past `limit`.
@@ -29,9 +31,9 @@ public:
                 text("...");
                 break;
             }
-            if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            if (isEscapedInLine(c)) {
+                char escaped[5];
+                escapeForLine(c, escaped);
                 text(escaped);
             } else {
                 byte(static_cast<char>(c));

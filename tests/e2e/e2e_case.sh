@@ -732,7 +732,8 @@ run_package_case() {
   expected=$({ printf '%s\n' cfgpage.exe cfgsend.exe cfgrecord.exe cfgmodule.exe cfgpagesend.dll \
                  cfgpagesend.def cfgsample.exe \
                  INTEGRATION.txt LICENSE.txt cfgpage_record.schema.json \
-                 include/cfgpage_record.h include/cfgpage_send.h sample/send_sample.c
+                 include/cfgpage_record.h include/cfgpage_send.h include/cfgpage_check.h \
+                 sample/send_sample.c
                printf 'cfgpage-%s.dll\n' en de ja
                awk '/^[a-z]/ { print "cfgpage-" $1 ".dll" }' "$source/tests/languages.txt"
                printf 'language-kit/%s\n' BUILDING.txt build-mingw.sh cfgpage-en.rc resource_ids.h \

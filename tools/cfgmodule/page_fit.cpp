@@ -151,8 +151,13 @@ void addRowLabels(std::vector<PlacedText> &texts, const ModuleContent &module)
         const Align align = alignment == RowAlignment::centre  ? Align::centre
                             : alignment == RowAlignment::right ? Align::right
                                                                : Align::left;
+        // The label as far as the layout loader reads it: a longer one is
+        // the byte check's finding, and is neither measured nor quoted whole.
+        std::u16string shown = label->second;
+        if (shown.size() > kLabelSize - 1)
+            shown.resize(kLabelSize - 1);
         texts.push_back({"label of row " + std::to_string(n), label->first, PageFontKind::body,
-                         align, decoded.x, decoded.y, label->second});
+                         align, decoded.x, decoded.y, shown});
     }
 }
 
@@ -228,12 +233,12 @@ std::vector<Finding> checkPageFit(const ModuleContent &module, TextMeasurer &mea
     std::vector<Finding> findings;
     const int frameLeft = scaleX(kFrameLeft), frameRight = scaleX(kFrameRight);
     for (const PlacedText &text : texts) {
-        const std::string quotedText = "\"" + toUtf8(text.text) + "\"";
+        const std::string quoted = quotedText(toUtf8(text.text));
         if (text.right > frameRight)
-            findings.push_back(finding(text, quotedText + " runs past the page's right frame by " +
+            findings.push_back(finding(text, quoted + " runs past the page's right frame by " +
                                                  dots(text.right - frameRight) + " (A4, 300 dpi)"));
         if (text.left < frameLeft)
-            findings.push_back(finding(text, quotedText + " runs past the page's left frame by " +
+            findings.push_back(finding(text, quoted + " runs past the page's left frame by " +
                                                  dots(frameLeft - text.left) + " (A4, 300 dpi)"));
     }
     // A row's label that runs into the column its value stands in (x 180 for
@@ -244,8 +249,8 @@ std::vector<Finding> checkPageFit(const ModuleContent &module, TextMeasurer &mea
         const int valueX = text.x <= 300 ? 180 : 420;
         const int column = scaleX(valueX);
         if (text.left < column && text.right > column)
-            findings.push_back(finding(text, "\"" + toUtf8(text.text) +
-                                                 "\" runs into its value's column at x " +
+            findings.push_back(finding(text, quotedText(toUtf8(text.text)) +
+                                                 " runs into its value's column at x " +
                                                  std::to_string(valueX) + " by " +
                                                  dots(text.right - column) + " (A4, 300 dpi)"));
     }
@@ -257,8 +262,8 @@ std::vector<Finding> checkPageFit(const ModuleContent &module, TextMeasurer &mea
                                  text.id == IDS_SECTION4;
         const int column = scaleX(kRightColumn);
         if (leftHeading && text.right > column)
-            findings.push_back(finding(text, "\"" + toUtf8(text.text) +
-                                                 "\" runs into the right column at x " +
+            findings.push_back(finding(text, quotedText(toUtf8(text.text)) +
+                                                 " runs into the right column at x " +
                                                  std::to_string(kRightColumn) + " by " +
                                                  dots(text.right - column) + " (A4, 300 dpi)"));
     }
@@ -281,9 +286,10 @@ std::vector<Finding> checkPageFit(const ModuleContent &module, TextMeasurer &mea
                 continue;
             const PlacedText &first = a.left <= b.left ? a : b;
             const PlacedText &second = a.left <= b.left ? b : a;
-            findings.push_back(finding(first, "\"" + toUtf8(first.text) + "\" runs into " +
-                                                  second.name + " \"" + toUtf8(second.text) +
-                                                  "\" by " + dots(overlap) + " (A4, 300 dpi)"));
+            findings.push_back(finding(first, quotedText(toUtf8(first.text)) + " runs into " +
+                                                  second.name + " " +
+                                                  quotedText(toUtf8(second.text)) + " by " +
+                                                  dots(overlap) + " (A4, 300 dpi)"));
         }
     }
     return findings;
