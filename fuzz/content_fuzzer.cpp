@@ -219,7 +219,7 @@ void runLayout(PageJob &job)
 // rows that are never shown not shown, the network shown as bit 7 says.
 void runPage(PageJob &job)
 {
-    buildPage(job, job.page);
+    buildPageContent(job, job.page);
     const Page &page = job.page;
     check(page.networkShown == ((job.statusRecord()->netFlags & 0x80) ? 1 : 0), "networkShown");
     check(boundedLength(page.networkNotice, kNoticeLimit) < kNoticeLimit, "notice");

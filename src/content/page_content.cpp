@@ -150,7 +150,7 @@ void buildPageWords(const PageJob &job, PageWords &words)
 
 }  // namespace
 
-void buildPage(const PageJob &job, Page &page)
+void buildPageContent(const PageJob &job, Page &page)
 {
     page = Page();
     buildPageWords(job, page.words);

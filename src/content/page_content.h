@@ -10,4 +10,4 @@ struct PageJob;
 // and value and whether it is shown, the file list and the network notice.
 // Run after loadLayoutTable. Without a record taken, the page is empty (no
 // texts, no rows shown, no files) with the network shown.
-void buildPage(const PageJob &job, Page &page);
+void buildPageContent(const PageJob &job, Page &page);

@@ -125,14 +125,16 @@ void drawPageWith(PageSurface &surface, const Page &page, const PageScale &scale
     drawBorder(pen);
 
     {
-        PageFont font(surface, kPageFace, fontUnits(scaleGridY(scale, 13)), fonts.titleWidth, 800);
+        const PageFont titleFont = createPageFont(
+            surface, kPageFace, fontUnits(scaleGridY(scale, 13)), fonts.titleWidth, 800);
         surface.setTextAlign(kAlignLeft);
         pen.text(50, 45, texts.titleText);
         surface.setTextAlign(kAlignRight);
         pen.text(550, 45, texts.modelText);
     }
     {
-        PageFont font(surface, kPageFace, fontUnits(scaleGridY(scale, 11)), fonts.infoWidth, 600);
+        const PageFont infoFont = createPageFont(
+            surface, kPageFace, fontUnits(scaleGridY(scale, 11)), fonts.infoWidth, 600);
         surface.setTextAlign(kAlignLeft);
         pen.text(55, 75, texts.infoText1);
         pen.text(55, 100, texts.infoText2);
@@ -140,15 +142,16 @@ void drawPageWith(PageSurface &surface, const Page &page, const PageScale &scale
         pen.text(330, 122, texts.infoText4);
     }
     {
-        PageFont font(surface, kPageFace, fontUnits(scaleGridY(scale, 10)), fonts.sectionWidth,
-                      500);
+        const PageFont sectionFont = createPageFont(
+            surface, kPageFace, fontUnits(scaleGridY(scale, 10)), fonts.sectionWidth, 500);
         pen.text(70, 132, texts.sectionText1);
         pen.text(70, 289, texts.sectionText2);
         pen.text(70, 323, texts.sectionText3);
         pen.text(70, 345, texts.sectionText4);
     }
 
-    PageFont font(surface, fonts.bodyFace, fonts.bodyHeight, fonts.bodyWidth, fonts.bodyWeight);
+    const PageFont bodyFont = createPageFont(surface, fonts.bodyFace, fonts.bodyHeight,
+                                             fonts.bodyWidth, fonts.bodyWeight);
     surface.setTextColor(0);
     surface.setBkMode(kBkTransparent);
     drawFileList(pen, page);
@@ -228,6 +231,12 @@ PageFont::PageFont(PageSurface &surface, const char *face, uint16_t height, uint
     font_ = surface.createFont(request);
     if (font_ != nullptr)
         previous_ = surface.selectObject(font_);
+}
+
+PageFont createPageFont(PageSurface &surface, const char *face, uint16_t height, uint16_t width,
+                        uint16_t weight)
+{
+    return PageFont(surface, face, height, width, weight);
 }
 
 PageFont::~PageFont()

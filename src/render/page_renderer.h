@@ -63,6 +63,12 @@ private:
     SurfaceObject previous_ = nullptr;
 };
 
+// Creates a page font on `surface` with the page's font request and selects
+// it: the font is released, the object before it selected back, when the
+// returned owner goes.
+PageFont createPageFont(PageSurface &surface, const char *face, uint16_t height, uint16_t width,
+                        uint16_t weight);
+
 // The window the preview is drawn in: the sizes that scale the page and
 // choose its fonts, all outer sizes, and its client area, which is filled
 // white first.

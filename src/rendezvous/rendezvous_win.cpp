@@ -1,6 +1,6 @@
 #include "rendezvous/rendezvous_win.h"
 
-void Rendezvous::publish(HWND window)
+void Rendezvous::publishWindow(HWND window)
 {
     RegKey::createKey(HKEY_CURRENT_USER, kRendezvousKeyPath, nullptr);
     key_.open(HKEY_CURRENT_USER, kRendezvousKeyPath);

@@ -14,7 +14,7 @@ class Rendezvous {
 public:
     // Writes `window` as the rendezvous value, leaving the key open. Failures
     // are silent.
-    void publish(HWND window);
+    void publishWindow(HWND window);
     // Ends the rendezvous: closes the key and deletes it with its value.
     void withdraw();
     // The key held while the rendezvous stands.

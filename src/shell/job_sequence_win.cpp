@@ -62,7 +62,7 @@ LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
     EnableWindow(window, FALSE);
     loadLayoutTable(job);
     markStep("layout-loaded");
-    buildPage(job, job.page);
+    buildPageContent(job, job.page);
     markStep("content-built");
 
     // The first preview, drawn directly: paints are still white until pageReady.

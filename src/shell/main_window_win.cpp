@@ -88,7 +88,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
     switch (message) {
     case WM_CREATE:
-        state->rendezvous.publish(window);
+        state->rendezvous.publishWindow(window);
         markStep("window-published");
         if (state->job != nullptr)
             state->job->metricPaper = isMetricLocale();

@@ -166,5 +166,5 @@ void prepareSamplePage(PageJob &job, const TextSource &texts, const StatusRecord
     job.texts = &texts;
     job.record = record;
     loadLayoutTable(job);
-    buildPage(job, job.page);
+    buildPageContent(job, job.page);
 }

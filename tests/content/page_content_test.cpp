@@ -150,7 +150,7 @@ TEST_F(PageContentTest, BuildingTwiceGivesTheSameLabel)
 {
     build();
     const std::string once = label(9);
-    buildPage(job, job.page);
+    buildPageContent(job, job.page);
     EXPECT_EQ(label(9), once);
     EXPECT_EQ(once, "Further Source" + std::string(17, ' '));
 }
@@ -324,7 +324,7 @@ TEST_F(PageContentTest, WithoutARecordThePageIsEmpty)
 {
     job.texts = &texts;
     loadLayoutTable(job);
-    buildPage(job, job.page);
+    buildPageContent(job, job.page);
     EXPECT_EQ(job.page.networkShown, 1);
     EXPECT_STREQ(job.page.texts.titleText, "");
     EXPECT_EQ(job.page.fileCount, 0);

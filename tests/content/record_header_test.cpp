@@ -200,7 +200,7 @@ std::string pageText(const StringTable &strings, const CfgPageRecord &in, int ro
     EXPECT_TRUE(decodeStatusRecord(&in, sizeof in, &record));
     job.record = record;
     loadLayoutTable(job);
-    buildPage(job, job.page);
+    buildPageContent(job, job.page);
     if (row == kFileKindRow)
         return job.page.files[0].kind;
     if (row == kNoticeRow)

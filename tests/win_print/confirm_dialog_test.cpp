@@ -29,7 +29,7 @@ TEST_F(ConfirmTest, EveryAnswerEndsTheRendezvous)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        rendezvous.publish(owner);
+        rendezvous.publishWindow(owner);
         ASSERT_TRUE(rendezvousKeyExists());
         answerConfirm(c.action);
         const ConfirmSetup setup = {

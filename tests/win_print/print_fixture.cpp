@@ -111,7 +111,7 @@ void PrintJobTest::SetUp()
     strcpy(job.printerName, "ABCDEF");
 
     // The rendezvous as the utility publishes it.
-    rendezvous.publish(owner);
+    rendezvous.publishWindow(owner);
     ASSERT_TRUE(rendezvousKeyExists());
 
     dialogCount = 0;

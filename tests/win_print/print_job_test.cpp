@@ -132,7 +132,7 @@ TEST_F(PrintTest, SettingsLeavePortraitOnTheRegionsPaper)
         changed.dmOrientation = DMORIENT_PORTRAIT;
         changed.dmPaperSize = c.paper;
         EXPECT_TRUE(expected == printer.settingsAtCreate);
-        rendezvous.publish(owner);
+        rendezvous.publishWindow(owner);
     }
 }
 
@@ -278,7 +278,7 @@ TEST_F(PrintTest, FailuresReleaseWhatWasAcquiredAndPrintNothing)
         c.setUp(printer);
         memset(job.printerName, 0, sizeof job.printerName);
         strcpy(job.printerName, c.printer);
-        rendezvous.publish(owner);
+        rendezvous.publishWindow(owner);
         runConfirmed();
 
         EXPECT_EQ(printer.calls, c.calls);
@@ -315,7 +315,7 @@ TEST_F(PrintTest, EveryEndWithoutAPageWritesItsReason)
         c.setUp(printer);
         memset(job.printerName, 0, sizeof job.printerName);
         strcpy(job.printerName, c.printer);
-        rendezvous.publish(owner);
+        rendezvous.publishWindow(owner);
         runConfirmed();
 
         const std::vector<std::string> lines = debugOutput.take();

@@ -351,7 +351,7 @@ protected:
         record = samplePageRecord();
         job.record = record;
         loadLayoutTable(job);
-        buildPage(job, job.page);
+        buildPageContent(job, job.page);
     }
     void TearDown() override
     {

@@ -12,7 +12,7 @@ TEST(RendezvousTest, PublishingReusesTheKeyAndOverwritesTheHandle)
     RegKey::deleteKey(HKEY_CURRENT_USER, kRendezvousKeyPath);
 
     Rendezvous rendezvous;
-    rendezvous.publish(reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x1234)));
+    rendezvous.publishWindow(reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x1234)));
     EXPECT_NE(rendezvous.key().hkey(), nullptr);
     DWORD value = 0;
     ASSERT_TRUE(readDword(HKEY_CURRENT_USER, kRendezvousKeyPath, kRendezvousValueName, &value));
@@ -22,7 +22,7 @@ TEST(RendezvousTest, PublishingReusesTheKeyAndOverwritesTheHandle)
     // low 32 bits, which are all that a window handle carries.
     const UINT_PTR handle =
         sizeof(UINT_PTR) == 8 ? static_cast<UINT_PTR>(~0xFFFFFFFFull) | 0x80005678u : 0x80005678u;
-    rendezvous.publish(reinterpret_cast<HWND>(handle));
+    rendezvous.publishWindow(reinterpret_cast<HWND>(handle));
     ASSERT_TRUE(readDword(HKEY_CURRENT_USER, kRendezvousKeyPath, kRendezvousValueName, &value));
     EXPECT_EQ(value, 0x80005678u);
 

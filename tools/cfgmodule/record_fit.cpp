@@ -111,7 +111,7 @@ RecordFit checkRecordFit(const StatusRecord &record, const ModuleContent &module
     job.characters = characters;
     job.record = record;
     loadLayoutTable(job);
-    buildPage(job, job.page);
+    buildPageContent(job, job.page);
     const Page &page = job.page;
 
     MeasuringSurface surface;
