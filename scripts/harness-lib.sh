@@ -56,10 +56,13 @@ check() {
 # is missing and how to get it.
 
 # The tests' own print server (scripts/print-server.sh) runs, and this script
-# and every program it starts print there: CUPS_SERVER names its socket.
+# and every program it starts print there: CUPS_SERVER names its socket. In a
+# test of a ctest worker, the server has the worker's own queues too
+# (worker_queue in script-lib.sh).
 use_print_server() {
-  local exports
-  exports=$("$source/scripts/print-server.sh" start) ||
+  local exports worker_queues=()
+  [[ -z $(ctest_worker) ]] || worker_queues=("$(worker_queue PDF)" "$(worker_queue PDF-3264)")
+  exports=$("$source/scripts/print-server.sh" start "${worker_queues[@]}") ||
     fail "the tests' print server did not start (see the line above)"
   eval "$exports"
 }
