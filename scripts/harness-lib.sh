@@ -125,8 +125,11 @@ start_probe() {
   probe_fifo=$(mktemp -d)/out
   mkfifo "$probe_fifo"
   # Opened for reading and writing, so that neither end waits for the other.
+  # The probe's runner keeps none of the caller's other files: the input of
+  # another probe of the caller's would not end while it ran.
   exec {probe_from}<>"$probe_fifo"
-  exec {probe_to}> >(exec "$source/scripts/wine-run.sh" --prefix="$prefix" "$bin/e2e_probe.exe" \
+  exec {probe_to}> >(close_inherited_files
+                     exec "$source/scripts/wine-run.sh" --prefix="$prefix" "$bin/e2e_probe.exe" \
                        "$@" >"$probe_fifo")
   probe_pid=$!
 }
