@@ -4,8 +4,11 @@
 # every native test, every Windows and end-to-end test under 64-bit Wine, the
 # i686 tree's Windows and end-to-end tests under 32-bit Wine in an emulated
 # 32-bit machine (compared page by page with the x86_64 tree's), a short
-# fuzzing run, and builds the release packages. Ends with the time each stage
-# took (also when a stage fails).
+# fuzzing run, and builds the release packages. Stages that do not wait for
+# each other run side by side (the builds, the native tests, the storm and
+# the fuzzing beside the Windows tests, which run on one ctest worker for
+# each processor), each with its output in build/stages. Ends with the time
+# each stage took (also when a stage fails).
 #
 #   scripts/test.sh                  everything
 #   scripts/test.sh --quick          the quick inner loop: neither the 32-bit
@@ -14,6 +17,9 @@
 #   FUZZ_SECONDS=0 scripts/test.sh   skips the fuzzing run
 #   GUEST32=0 scripts/test.sh        skips the 32-bit machine (the run then
 #                                    says that it did)
+#   WINE_WORKERS=N scripts/test.sh   the Windows tests on N ctest workers side
+#                                    by side (default: one for each processor;
+#                                    one on a display of the caller's)
 set -euo pipefail
 case ${1:-} in
   "") ;;
@@ -34,8 +40,9 @@ queue=PDF
 # workers, each with its own copy of the prefix, server, desktop, headless X
 # server and queues (tests/CMakeLists.txt); on a display of the caller's, one
 # worker: the windows of several would share its screen and its pictures.
-workers=$jobs
+workers=${WINE_WORKERS:-$jobs}
 [[ -z ${DISPLAY:-} ]] || workers=1
+[[ $workers =~ ^[1-9][0-9]*$ ]] || { echo "WINE_WORKERS=$workers: give a number of workers, 1 or more" >&2; exit 2; }
 worker_prefixes=()
 for ((n = 1; n <= workers; n++)); do
   worker_prefixes+=("$(wine_worker_prefix "$prefix" "$n")")
@@ -144,6 +151,8 @@ summary() {
   for i in "$prefix" "${worker_prefixes[@]}"; do
     scripts/wine-stop.sh --user=$$ "$i"
   done
+  # The storm's, when the storm was ended midway (it stops it itself).
+  scripts/wine-stop.sh "$tree/storm/wineprefix"
   scripts/print-server.sh stop
   echo
   echo "== time of each stage (on the clock; processor time, user and system)"
