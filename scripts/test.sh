@@ -99,6 +99,8 @@ stage_start() {  # NAME COMMAND...
   echo "== $name: started beside the others; its output: $log"
   set -m
   (
+    # The stage's own commands stay in its process group.
+    set +m
     trap - EXIT INT TERM
     set +e
     (set -e; "$@")
