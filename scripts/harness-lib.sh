@@ -56,10 +56,13 @@ check() {
 # is missing and how to get it.
 
 # The tests' own print server (scripts/print-server.sh) runs, and this script
-# and every program it starts print there: CUPS_SERVER names its socket.
+# and every program it starts print there: CUPS_SERVER names its socket. In a
+# test of a ctest worker, the server has the worker's own queues too
+# (worker_queue in script-lib.sh).
 use_print_server() {
-  local exports
-  exports=$("$source/scripts/print-server.sh" start) ||
+  local exports worker_queues=()
+  [[ -z $(ctest_worker) ]] || worker_queues=("$(worker_queue PDF)" "$(worker_queue PDF-3264)")
+  exports=$("$source/scripts/print-server.sh" start "${worker_queues[@]}") ||
     fail "the tests' print server did not start (see the line above)"
   eval "$exports"
 }
@@ -122,8 +125,11 @@ start_probe() {
   probe_fifo=$(mktemp -d)/out
   mkfifo "$probe_fifo"
   # Opened for reading and writing, so that neither end waits for the other.
+  # The probe's runner keeps none of the caller's other files: the input of
+  # another probe of the caller's would not end while it ran.
   exec {probe_from}<>"$probe_fifo"
-  exec {probe_to}> >(exec "$source/scripts/wine-run.sh" --prefix="$prefix" "$bin/e2e_probe.exe" \
+  exec {probe_to}> >(close_inherited_files
+                     exec "$source/scripts/wine-run.sh" --prefix="$prefix" "$bin/e2e_probe.exe" \
                        "$@" >"$probe_fifo")
   probe_pid=$!
 }

@@ -4,10 +4,14 @@
 # land in the build folder. The machine's own print server is neither used nor
 # changed, and no job printed by anyone else shows on these queues.
 #
-#   scripts/print-server.sh start   starts it when it does not answer yet, adds
+#   scripts/print-server.sh start [QUEUE...]
+#                                   starts it when it does not answer yet, adds
 #                                   the queues, and prints the variables that
 #                                   point a program at it:
 #                                     eval "$(scripts/print-server.sh start)"
+#                                   Each QUEUE named is added too, like "PDF",
+#                                   or like "PDF-3264" when its name starts so
+#                                   (the ctest workers' own: "PDF-3264-w3")
 #   scripts/print-server.sh stop    ends it
 #
 # Its folder is build/print-server (CFGPAGE_PRINT_SERVER names another):
@@ -115,8 +119,11 @@ server_pid() {
 # What the scheduler says of itself and of both queues (lpstat -r, -p and
 # -a), in `status`, one line each.
 status=""
+queues=(PDF PDF-3264)
 ask_status() {
-  status=$(CUPS_SERVER=$socket timeout 10 lpstat -r -p PDF,PDF-3264 -a PDF,PDF-3264 2>/dev/null) || true
+  local list
+  list=$(IFS=,; echo "${queues[*]}")
+  status=$(CUPS_SERVER=$socket timeout 10 lpstat -r -p "$list" -a "$list" 2>/dev/null) || true
 }
 
 # Whether the caller's own scheduler answers on the socket: the socket's
@@ -295,12 +302,21 @@ start() {
     write_configuration
     start_scheduler
   fi
-  if ! queue_ready PDF || ! queue_ready PDF-3264; then
-    queue_ready PDF || add_queue PDF
-    queue_ready PDF-3264 || add_queue PDF-3264 "0 8.64 612 792"
+  local queue missing=no
+  for queue in "${queues[@]}"; do
+    queue_ready "$queue" && continue
+    missing=yes
+    case $queue in
+      PDF-3264*) add_queue "$queue" "0 8.64 612 792" ;;
+      *) add_queue "$queue" ;;
+    esac
+  done
+  if [[ $missing == yes ]]; then
     ask_status
-    queue_ready PDF && queue_ready PDF-3264 ||
-      fail "the queues PDF and PDF-3264 do not both take jobs (lpstat: ${status//$'\n'/; }); read $dir/log/error_log"
+    for queue in "${queues[@]}"; do
+      queue_ready "$queue" ||
+        fail "the queue $queue does not take jobs (lpstat: ${status//$'\n'/; }); read $dir/log/error_log"
+    done
   fi
   printf 'export CUPS_SERVER=%q\nexport CFGPAGE_PRINT_SERVER=%q\n' "$socket" "$dir"
 }
@@ -328,7 +344,13 @@ stop() {
 }
 
 case ${1:-} in
-  start) start ;;
+  start)
+    for queue in "${@:2}"; do
+      [[ $queue =~ ^PDF(-3264)?-w[0-9]+$ ]] || fail "usage: scripts/print-server.sh start [QUEUE...] (QUEUE: PDF-wN or PDF-3264-wN)"
+      queues+=("$queue")
+    done
+    start
+    ;;
   stop) stop ;;
   *) fail "usage: scripts/print-server.sh start|stop" ;;
 esac

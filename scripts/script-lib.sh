@@ -88,4 +88,25 @@ own_folders() {
     mkdir -m "$mode" -- "$at" || { unfit="$at could not be made"; return 1; }
   done
   own_folders "$@"
+
+# The ctest worker that runs this test: ctest's resource allocation gives each
+# Windows and end-to-end test of the x86_64 tree one slot of the resource
+# "wine_worker" (tests/CMakeLists.txt), and names the slot's worker in
+# CTEST_RESOURCE_GROUP_0_WINE_WORKER ("id:N,slots:1"). Each worker has its
+# own copy of the tree's prefix (with its own server, desktop and headless X
+# server; wine_worker_prefix in wine-lib.sh) and its own print queues
+# (worker_queue), so that workers run side by side. Prints N, or nothing
+# outside such a test.
+ctest_worker() {
+  local slot=${CTEST_RESOURCE_GROUP_0_WINE_WORKER:-}
+  slot=${slot#id:}
+  echo "${slot%%,*}"
+}
+
+# worker_queue QUEUE [N]: the worker N's own queue of that name (QUEUE-wN),
+# the worker's that runs this test when N is not given; QUEUE itself outside
+# a worker.
+worker_queue() {
+  local n=${2-$(ctest_worker)}
+  echo "$1${n:+-w$n}"
 }

@@ -4,8 +4,11 @@
 # every native test, every Windows and end-to-end test under 64-bit Wine, the
 # i686 tree's Windows and end-to-end tests under 32-bit Wine in an emulated
 # 32-bit machine (compared page by page with the x86_64 tree's), a short
-# fuzzing run, and builds the release packages. Ends with the time each stage
-# took (also when a stage fails).
+# fuzzing run, and builds the release packages. Stages that do not wait for
+# each other run side by side (the builds, the native tests, the storm and
+# the fuzzing beside the Windows tests, which run on one ctest worker for
+# each processor), each with its output in build/stages. Ends with the time
+# each stage took (also when a stage fails).
 #
 #   scripts/test.sh                  everything
 #   scripts/test.sh --quick          the quick inner loop: neither the 32-bit
@@ -14,6 +17,9 @@
 #   FUZZ_SECONDS=0 scripts/test.sh   skips the fuzzing run
 #   GUEST32=0 scripts/test.sh        skips the 32-bit machine (the run then
 #                                    says that it did)
+#   WINE_WORKERS=N scripts/test.sh   the Windows tests on N ctest workers side
+#                                    by side (default: one for each processor;
+#                                    one on a display of the caller's)
 set -euo pipefail
 case ${1:-} in
   "") ;;
@@ -30,6 +36,17 @@ tree=$root/build/win64
 
 jobs=$(nproc)
 queue=PDF
+# The Windows and end-to-end tests run side by side on this many ctest
+# workers, each with its own copy of the prefix, server, desktop, headless X
+# server and queues (tests/CMakeLists.txt); on a display of the caller's, one
+# worker: the windows of several would share its screen and its pictures.
+workers=${WINE_WORKERS:-$jobs}
+[[ -z ${DISPLAY:-} ]] || workers=1
+[[ $workers =~ ^[1-9][0-9]*$ ]] || { echo "WINE_WORKERS=$workers: give a number of workers, 1 or more" >&2; exit 2; }
+worker_prefixes=()
+for ((n = 1; n <= workers; n++)); do
+  worker_prefixes+=("$(wine_worker_prefix "$prefix" "$n")")
+done
 fuzz_seconds=${FUZZ_SECONDS:-20}
 guest32=${GUEST32:-1}
 
@@ -66,13 +83,78 @@ stage() {
   current=""
 }
 
+# Stages that run side by side: stage_start NAME COMMAND... starts one in
+# the background, in a process group of its own, with its output in a file
+# of its own; stage_wait NAME waits for it, prints its output and notes its
+# time (from its start to its end; its processor time its own). A stage
+# that failed ends the command, named as the stage that failed, with its log.
+stage_dir=$root/build/stages
+declare -A started_pid=() started_log=() started_at=()
+stage_start() {  # NAME COMMAND...
+  local name=$1 log
+  shift
+  mkdir -p "$stage_dir"
+  log=$stage_dir/$(tr -c 'A-Za-z0-9\n' '-' <<<"$name" | tr -s '-').log
+  rm -f "$log" "$log.end"
+  echo "== $name: started beside the others; its output: $log"
+  set -m
+  (
+    # The stage's own commands stay in its process group.
+    set +m
+    trap - EXIT INT TERM
+    set +e
+    (set -e; "$@")
+    rc=$?
+    times >"$log.cpu"
+    echo "$rc $EPOCHSECONDS" >"$log.end"
+    exit "$rc"
+  ) </dev/null >"$log" 2>&1 &
+  started_pid[$name]=$!
+  set +m
+  started_log[$name]=$log
+  started_at[$name]=$EPOCHSECONDS
+}
+stage_wait() {  # NAME
+  local name=$1 log=${started_log[$1]} rc=0 ended cpu
+  wait "${started_pid[$name]}" || rc=$?
+  unset "started_pid[$name]"
+  echo "== $name (side by side)"
+  cat "$log"
+  read -r _ ended 2>/dev/null <"$log.end" || ended=$EPOCHSECONDS
+  cpu=$(awk 'NR == 2 { t = 0
+               for (i = 1; i <= 2; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] }
+               printf "%d\n", t + 0.5 }' "$log.cpu" 2>/dev/null || echo 0)
+  if [[ $rc -ne 0 ]]; then
+    current=$name
+    echo "the stage \"$name\" failed (exit code $rc); its output is above and in $log"
+    exit 1
+  fi
+  stage_names+=("$name")
+  stage_times+=($((ended - ${started_at[$name]})))
+  stage_cpu+=("$cpu")
+}
+# The stages still running when the command ends: ended, and named.
+end_started_stages() {
+  local name
+  for name in "${!started_pid[@]}"; do
+    kill -- -"${started_pid[$name]}" 2>/dev/null || true
+    wait "${started_pid[$name]}" 2>/dev/null || true
+    echo "the stage \"$name\", still running, was ended with the command; its output so far: ${started_log[$name]}"
+  done
+}
+
 summary() {
   local rc=$? i
   # A stage that did not end has failed, whatever ended the command.
   [[ -z $current || $rc -ne 0 ]] || rc=1
   end_guest_stage
-  release_desktop
-  scripts/wine-stop.sh --user=$$ "$prefix"
+  end_started_stages
+  release_desktops
+  for i in "$prefix" "${worker_prefixes[@]}"; do
+    scripts/wine-stop.sh --user=$$ "$i"
+  done
+  # The storm's, when the storm was ended midway (it stops it itself).
+  scripts/wine-stop.sh "$tree/storm/wineprefix"
   scripts/print-server.sh stop
   echo
   echo "== time of each stage (on the clock; processor time, user and system)"
@@ -119,8 +201,8 @@ trap summary EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-build() {  # PRESET
-  cmake --preset "$1" >/dev/null
+build() {  # PRESET [CONFIGURE OPTION...]
+  cmake --preset "$1" "${@:2}" >/dev/null
   cmake --build --preset "$1" -j"$jobs"
 }
 
@@ -129,9 +211,44 @@ build() {  # PRESET
 # and the storm print on (CUPS_SERVER, exported here).
 checks() {
   check_display
+  local n worker_queues=()
+  for ((n = 1; n <= workers; n++)); do
+    worker_queues+=("$(worker_queue PDF "$n")" "$(worker_queue PDF-3264 "$n")")
+  done
   use_print_server
-  check_queue "$queue"
-  check_queue PDF-3264
+  eval "$(scripts/print-server.sh start "${worker_queues[@]}")" ||
+    fail "the workers' queues could not be added (see the line above)"
+  for n in "$queue" PDF-3264 "${worker_queues[@]}"; do
+    check_queue "$n"
+  done
+}
+
+# A program of the tree's probe holds the desktop of the tree's prefix and of
+# each worker's copy for as long as the tests run (hold_desktop in
+# harness-lib.sh says why): started all at once, then each waited for.
+holders_to=() holders_from=() holders_pid=() holders_fifo=()
+hold_desktops() {
+  local p i tree_prefix=$prefix
+  for p in "$tree_prefix" "${worker_prefixes[@]}"; do
+    prefix=$p
+    start_probe hold-desktop
+    holders_to+=("$probe_to") holders_from+=("$probe_from") holders_pid+=("$probe_pid")
+    holders_fifo+=("$probe_fifo")
+  done
+  prefix=$tree_prefix
+  p=("$tree_prefix" "${worker_prefixes[@]}")
+  for i in "${!holders_pid[@]}"; do
+    read_probe "${holders_from[$i]}" "${holders_pid[$i]}" 120 && [[ $probe_line == holding ]] ||
+      fail "no program holds the desktop of ${p[$i]} (e2e_probe.exe hold-desktop, within 120 s; what it said is above)"
+  done
+  echo "the desktops of the tree's prefix and of $workers workers' copies are held"
+}
+release_desktops() {
+  local i
+  for i in "${!holders_pid[@]}"; do
+    end_probe "${holders_to[$i]}" "${holders_from[$i]}" "${holders_pid[$i]}" "${holders_fifo[$i]}"
+  done
+  holders_to=() holders_from=() holders_pid=() holders_fifo=()
 }
 
 # The 32-bit stage runs beside the rest: the emulated machine is built (once
@@ -231,14 +348,24 @@ stage "display and print server" checks
 [[ $guest32 == 0 ]] || stage "32-bit stage started (in the background)" start_guest_stage
 stage "layers: no include runs upward or in a circle" scripts/check-layers.sh
 stage "formatting" scripts/check-format.sh
-# The i686 tree first: the 32-bit machine, the longest stage, starts on it
-# and its release package (one of its cases runs a job from the unpacked ZIP).
-stage "build win32" build win32
+# The three trees and the fuzzers build side by side. The i686 tree is waited
+# for first: the 32-bit stage, the longest, starts on it and its release
+# package (one of its cases runs a job from the unpacked ZIP).
+stage_start "build win32" build win32
+stage_start "build host" build host
+stage_start "build win64" build win64 -DCFGPAGE_WINE_WORKERS="$workers"
+# The fuzzers' seconds are fixed: they run beside the rest, the three targets
+# side by side.
+if [[ $fuzz_seconds != 0 && -x scripts/fuzz.sh ]]; then
+  stage_start "fuzzing (content $fuzz_seconds s, tools and module files 10 s, with build)" \
+    scripts/fuzz.sh "$fuzz_seconds" content tools:10 module:10
+fi
+stage_wait "build win32"
 stage "package win32" cmake --build --preset win32 --target package
 [[ $guest32 == 0 ]] || stage "32-bit tests queued" release_guest_stage
-stage "build host" build host
-stage "native tests (ASan, UBSan)" ctest --preset host -j"$jobs"
-stage "build win64" build win64
+stage_wait "build host"
+stage_start "native tests (ASan, UBSan)" ctest --preset host -j"$jobs"
+stage_wait "build win64"
 stage "Windows version in the headers" scripts/check-windows-version.sh build/win64 build/win32
 stage "package win64" cmake --build --preset win64 --target package
 # The tree's modules as a vendor checks a module: the native cfgmodule (built
@@ -253,21 +380,36 @@ check_modules() {
   done
 }
 stage "modules checked by the native cfgmodule" check_modules
-# The display, the prefix and its server, made ready and checked before ctest
-# lists the Windows tests (which starts Wine for each test program).
-stage "Wine ready" scripts/wine-ready.sh --prefix="$prefix" --user=$$
-stage "the desktop held for the tests" hold_desktop
-# One at a time: they share the tree's registry, display and printer queue.
-stage "Windows and end-to-end tests" ctest --preset win64 --timeout 600
+# The storm has a prefix of its own and prints on "PDF", which no worker's
+# test prints on: it runs beside the tests.
+stage_start "storm: bad input through the programs" scripts/storm.sh 20
+# The display, the tree's prefix and each worker's copy of it, with their
+# servers, made ready and checked before ctest lists the Windows tests (which
+# starts Wine for each test program, in the tree's prefix).
+wine_ready_all() {
+  local p pids=() rc=0 i
+  scripts/wine-ready.sh --prefix="$prefix" --user=$$ || return 1
+  for p in "${worker_prefixes[@]}"; do
+    scripts/wine-ready.sh --prefix="$p" --user=$$ &
+    pids+=($!)
+  done
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || { rc=1; echo "the prefix of worker $((i + 1)) is not ready: ${worker_prefixes[$i]}"; }
+  done
+  return "$rc"
+}
+stage "Wine ready (the tree's prefix and $workers workers' copies)" wine_ready_all
+stage "the desktops held for the tests" hold_desktops
+# On the workers side by side: each worker's tests one at a time.
+stage "Windows and end-to-end tests" ctest --preset win64 --timeout 600 -j"$workers"
 # Once the trees are built and their tests listed: every file the guides
 # name is there, and every command they show holds.
 stage "guides: their files and commands" scripts/check-docs.sh
 [[ $guest32 == 0 ]] || stage "second 32-bit machine started (in the background)" join_guest_stage
-stage "storm: bad input through the programs" scripts/storm.sh 20
+stage_wait "native tests (ASan, UBSan)"
+stage_wait "storm: bad input through the programs"
 if [[ $fuzz_seconds != 0 && -x scripts/fuzz.sh ]]; then
-  stage "fuzzing content ($fuzz_seconds s, with build)" scripts/fuzz.sh "$fuzz_seconds"
-  stage "fuzzing tools (10 s, with build)" scripts/fuzz.sh 10 tools
-  stage "fuzzing module files (10 s, with build)" scripts/fuzz.sh 10 module
+  stage_wait "fuzzing (content $fuzz_seconds s, tools and module files 10 s, with build)"
 fi
 if [[ $guest32 != 0 ]]; then
   stage "32-bit stage waited for" wait_guest_stage

@@ -287,8 +287,17 @@ wine_write_settings() {
 # --system-fonts), from the prefix's making on.
 wine_settings_options=()
 
-# Makes the prefix once, with its settings (wine_settings).
+# Makes the prefix once, with its settings (wine_settings); a ctest worker's
+# copy of a made prefix is copied from it (wine_copy_prefix), and made again
+# when it is not current and its server does not run.
 wine_prefix_ready() {
+  local base
+  if base=$(wine_worker_base "$prefix") && [[ -f $base/system.reg ]]; then
+    wine_copy_current "$base" && return 0
+    [[ -f $prefix/system.reg ]] && wine_server_running && return 0
+    wine_copy_prefix "$base"
+    return 0
+  fi
   [[ -f $prefix/system.reg ]] && return 0
   wine_note "creating the prefix $prefix"
   wine_logged 300 "${WINE_START[@]}" wineboot -i || true
@@ -381,4 +390,68 @@ wine_ready() {  # PID [known]
   wine_server_ready
   [[ -z $1 ]] || wine_user_add "$1"
   wine_unlock
+}
+
+# wine_worker_prefix DIR [N]: the ctest worker N's own copy of the prefix DIR
+# (see ctest_worker in script-lib.sh), <folder of DIR>/worker-N/<name of DIR>,
+# the worker's that runs this test when N is not given; DIR itself outside a
+# worker. The copy has its own state folder, server, headless X server and
+# log (<folder of DIR>/worker-N/wine.log), and is made from DIR when it is
+# first made ready (wine_prefix_ready).
+wine_worker_prefix() {
+  local n=${2-$(ctest_worker)}
+  if [[ -n $n ]]; then
+    echo "${1%/*}/worker-$n/${1##*/}"
+  else
+    echo "$1"
+  fi
+}
+
+# The prefix that the worker prefix $1 is a copy of (see wine_worker_prefix);
+# fails for any other prefix.
+wine_worker_base() {
+  local parent=${1%/*}
+  [[ ${parent##*/} =~ ^worker-[0-9]+$ ]] || return 1
+  echo "${parent%/*}/${1##*/}"
+}
+
+# wine_copy_prefix BASE: makes the prefix a copy of BASE, a made prefix. A
+# prefix is some 700 MB, nearly all of it Wine's program files in the system
+# folder, which no program of a run writes: those are hard links to BASE's,
+# everything else (registry, the spooler's folders, the users' folders,
+# win.ini) is copied. Wine would update a copy's program files in place
+# (through the links, under the other copies' feet) when Wine's version
+# changes: the copy never updates itself (.update-timestamp "disable"), and is
+# made again from BASE, which does, when BASE's update mark has changed since
+# (recorded in the state folder).
+wine_copy_prefix() {
+  local base=$1 system=drive_c/windows/system32 kinds=(dll exe drv sys nls ocx acm cpl tlb) kind
+  local excluded=() linked=()
+  for kind in "${kinds[@]}"; do
+    excluded+=(--exclude="./$system/*.$kind")
+  done
+  wine_note "copying the prefix $base"
+  rm -rf "$prefix"
+  mkdir -p "$prefix"
+  (cd "$base" && tar --no-wildcards-match-slash "${excluded[@]}" -cf - .) | tar -C "$prefix" -xf - ||
+    wine_fail 98 "the prefix $base could not be copied to $prefix"
+  shopt -s nullglob
+  for kind in "${kinds[@]}"; do
+    linked+=("$base/$system"/*."$kind")
+  done
+  shopt -u nullglob
+  ln -f -- "${linked[@]}" "$prefix/$system/" ||
+    wine_fail 98 "the program files of $base could not be linked into $prefix"
+  echo disable >"$prefix/.update-timestamp"
+  cat "$base/.update-timestamp" >"$state/copy-of" 2>/dev/null || echo none >"$state/copy-of"
+}
+
+# A worker's copy is current while its base's update mark is the one it was
+# copied with.
+wine_copy_current() {  # BASE
+  local made="" now=none
+  [[ -f $prefix/system.reg && -f $state/copy-of ]] || return 1
+  read -r made <"$state/copy-of"
+  [[ ! -f $1/.update-timestamp ]] || read -r now <"$1/.update-timestamp"
+  [[ $made == "$now" ]]
 }

@@ -2,8 +2,11 @@
 # Runs a Windows program under 64-bit Wine in a private prefix.
 #
 #   scripts/wine-run.sh --prefix=DIR PROGRAM.exe [ARGS...]
+#   scripts/wine-run.sh --worker-prefix=DIR PROGRAM.exe [ARGS...]
 #
-# The prefix is DIR, else $WINEPREFIX. On first use the prefix is created with
+# The prefix is DIR, else $WINEPREFIX; with --worker-prefix, in a test that a
+# ctest worker runs, that worker's own copy of DIR (wine_worker_prefix in
+# wine-lib.sh; the Windows tests' runner). On first use the prefix is created with
 # its settings ("Arial" mapped to Liberation Sans, Arial's metrics, and the
 # others of wine_settings in wine-lib.sh).
 # Without a DISPLAY, a headless X server is started for the prefix and reused
@@ -26,8 +29,12 @@ dir=${WINEPREFIX:-}
 if [[ ${1:-} == --prefix=* ]]; then
   dir=${1#--prefix=}
   shift
+elif [[ ${1:-} == --worker-prefix=* ]]; then
+  dir=$(wine_worker_prefix "${1#--worker-prefix=}")
+  shift
 fi
-[[ $# -ge 1 && -n $dir ]] || fail --code 2 "usage: scripts/wine-run.sh --prefix=DIR PROGRAM [ARGS...]"
+[[ $# -ge 1 && -n $dir ]] ||
+  fail --code 2 "usage: scripts/wine-run.sh --prefix=DIR|--worker-prefix=DIR PROGRAM [ARGS...]"
 wine_use_prefix "$dir"
 wine_ready $$ known
 trap 'wine_user_remove $$' EXIT

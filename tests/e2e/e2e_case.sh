@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One end-to-end case: the real utility, the sending process cfgsend and the
 # queue "PDF" of the tests' own print server under 64-bit Wine, with the tree's
-# own prefix.
+# own prefix. In a test of a ctest worker (scripts/script-lib.sh), the
+# worker's copy of the prefix and the worker's queues ("PDF-w3" for "PDF").
 #
 #   e2e_case.sh CASE TREE SOURCE
 #
@@ -62,9 +63,11 @@ case_name=$1
 tree=$(cd "$2" && pwd)
 source=$(cd "$3" && pwd)
 here=$source/tests/e2e
-prefix=$tree/wineprefix
-# The cases under a locale of their own have a prefix of their own each (see
+. "$source/scripts/harness-lib.sh"
+# The tree's prefix, in a test of a ctest worker the worker's copy of it; the
+# cases under a locale of their own have a prefix of their own each (see
 # below), ended with the case.
+prefix=$(wine_worker_prefix "$tree/wineprefix")
 case_locale=""
 case $case_name in
   print-japanese) prefix=$tree/wineprefix-ja case_locale=ja_JP.UTF-8 ;;
@@ -85,16 +88,16 @@ if [[ -n $language_row ]]; then
 fi
 bin=$tree/bin
 out=$tree/pictures
-queue=PDF
+# The queues: in a test of a ctest worker, the worker's own.
+queue=$(worker_queue PDF)
 # The height of the printable area in points, where it is not the page's.
 printable_height=""
 if [[ $case_name == print-letter-3264 ]]; then
-  queue=PDF-3264
+  queue=$(worker_queue PDF-3264)
   printable_height=783.36
 fi
 mkdir -p "$out"
 
-. "$source/scripts/harness-lib.sh"
 # A case that cannot go on says so as a check that failed does.
 fail_tag=FAILED
 
@@ -597,7 +600,8 @@ check_nothing_printed() {
 # same file, and one page is lost (README, "Two at once").
 run_two_at_once_case() {
   use_country 49
-  local unit i rc turn pids=() units=(ALPHAUNIT BRAVOUNIT) queues=(PDF PDF-3264)
+  local unit i rc turn pids=() units=(ALPHAUNIT BRAVOUNIT)
+  local queues=("$(worker_queue PDF)" "$(worker_queue PDF-3264)")
   for i in 0 1; do
     unit=${units[$i]}
     sed "s/\"Workgroup Laser 40N\"/\"$unit\"/" "$source/examples/full.json" >"$out/$case_name-$unit.json"

@@ -8,7 +8,8 @@
 set -euo pipefail
 tree=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
-prefix=$tree/wineprefix
+. "$source/scripts/wine-lib.sh"
+prefix=$(wine_worker_prefix "$tree/wineprefix")
 trap '"$source/scripts/wine-stop.sh" --user=$$ "$prefix"' EXIT
 "$source/scripts/wine-ready.sh" --prefix="$prefix" --user=$$
 said=$("$source/scripts/wine-ready.sh" --prefix="$prefix" --user=$$)

@@ -12,6 +12,7 @@ tree=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 . "$source/scripts/harness-lib.sh"
 fail_tag=FAILED
+prefix=$(wine_worker_prefix "$tree/wineprefix")
 for program in cfgsend.exe fake_utility.exe; do
   [[ -f $tree/bin/$program ]] || fail "$tree/bin/$program is missing; build the tree first"
 done
@@ -33,7 +34,7 @@ log=$work/utility.log
 # program wrote before wine-run.sh ends.
 rc=0
 (cd "$work" && CFGSEND_TEST_LOG="$windows_work\\utility.log" CFGPAGE_WINE_EXIT_EXPECTED=1 \
-   "$source/scripts/wine-run.sh" --prefix="$tree/wineprefix" "$deep/cfgsend.exe" \
+   "$source/scripts/wine-run.sh" --prefix="$prefix" "$deep/cfgsend.exe" \
    "serve;none;0" "$windows_work\\record.bin" 2>"$work/err.txt") || rc=$?
 message=$(grep '^cfgsend: ' "$work/err.txt" | tr -d '\r' || true)
 echo "cfgsend ended with $rc: $message"
@@ -42,5 +43,5 @@ check "exit code 5" test "$rc" -eq 5
 check "one line that says why and names --utility" \
   grep -q "own path could not be read in full.*--utility" <<<"$message"
 check "the stand-in in the current folder was not started" test ! -s "$log"
-[[ $failures -eq 0 ]] || fail_tag="own path" fail "$failures check(s) failed (Wine's log: $tree/wine.log)"
+[[ $failures -eq 0 ]] || fail_tag="own path" fail "$failures check(s) failed (Wine's log: ${prefix%/*}/wine.log)"
 echo "own path: all checks passed"
