@@ -88,6 +88,7 @@ own_folders() {
     mkdir -m "$mode" -- "$at" || { unfit="$at could not be made"; return 1; }
   done
   own_folders "$@"
+}
 
 # The ctest worker that runs this test: ctest's resource allocation gives each
 # Windows and end-to-end test of the x86_64 tree one slot of the resource
