@@ -5,6 +5,16 @@
 
 namespace {
 
+bool isControlCharacter(unsigned char c)
+{
+    return c < 0x20 || c == 0x7f;
+}
+
+void writeEscaped(unsigned char c, char (&escaped)[8])
+{
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+}
+
 // Appends to a line that keeps room for its ending; nothing past `limit`.
 class LineWriter {
 public:
@@ -29,9 +39,9 @@ public:
                 text("...");
                 break;
             }
-            if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
+            if (isControlCharacter(c) || c == '"' || c == '\\') {
                 char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+                writeEscaped(c, escaped);
                 text(escaped);
             } else {
                 byte(static_cast<char>(c));
@@ -91,4 +101,21 @@ void formatJobEndLine(const JobEnd &end, char (&line)[kJobEndLineSize])
         writer.name(end.answered, end.answeredSize);
     }
     std::strcat(line, "\n");
+}
+
+std::string escapeControlCharacters(const std::string &text)
+{
+    std::string escapedText;
+    escapedText.reserve(text.size());
+    for (const char byte : text) {
+        const unsigned char c = static_cast<unsigned char>(byte);
+        if (isControlCharacter(c)) {
+            char escaped[8];
+            writeEscaped(c, escaped);
+            escapedText += escaped;
+        } else {
+            escapedText += byte;
+        }
+    }
+    return escapedText;
 }
