@@ -540,6 +540,21 @@ TEST_F(SendLibraryTest, UtilityInheritsOnlyItsChannel)
     EXPECT_EQ(logged(logPath, "channel"), "open");
 }
 
+// A call of CfgPageSendRequest on a thread of its own, and when it returned.
+struct RequestCall {
+    CfgPageRequest *request;
+    int code;
+    ULONGLONG ended;
+};
+
+DWORD WINAPI callRequest(void *context)
+{
+    RequestCall *call = static_cast<RequestCall *>(context);
+    call->code = CfgPageSendRequest(call->request);
+    call->ended = GetTickCount64();
+    return 0;
+}
+
 // Setting the cancel event: before the window, the utility is ended; while
 // the question is open, it is answered Cancel and the utility ends by
 // itself. Either way the call returns within a second of the cancel.
@@ -562,21 +577,8 @@ TEST_F(SendLibraryTest, CancelEndsTheSendWithinASecond)
         char message[300];
         CfgPageRequest request = requestFor(fake, c.commandLine, record, 0, message);
         request.cancelEvent = cancel.get();
-        struct Call {
-            CfgPageRequest *request;
-            int code;
-            ULONGLONG ended;
-        } call = {&request, -1, 0};
-        Owner thread(CreateThread(
-                         nullptr, 0,
-                         [](void *context) -> DWORD {
-                             Call *call = static_cast<Call *>(context);
-                             call->code = CfgPageSendRequest(call->request);
-                             call->ended = GetTickCount64();
-                             return 0;
-                         },
-                         &call, 0, nullptr),
-                     CloseHandle);
+        RequestCall call = {&request, -1, 0};
+        Owner thread(CreateThread(nullptr, 0, callRequest, &call, 0, nullptr), CloseHandle);
         ASSERT_TRUE(thread);
         for (int i = 0; i < 600 && logged(logPath, c.logKey) == "(none)"; ++i)
             Sleep(50);
