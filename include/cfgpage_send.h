@@ -53,7 +53,7 @@ extern "C" {
  * the page was printed: the utility ended the document. */
 #define CFGPAGE_SEND_DECLINED          11 /* the print question was answered no */
 #define CFGPAGE_SEND_NOT_PRINTED       12 /* a step of the job failed: the message says which */
-#define CFGPAGE_SEND_START_FAILED      13 /* the utility's start-up failed: the message has its box's words */
+#define CFGPAGE_SEND_START_FAILED      13 /* the utility's start-up failed: its box's words */
 #define CFGPAGE_SEND_CANCELLED         14 /* the cancel event was set */
 /* Any function, any version: the library could not finish the call (it ran
  * out of memory); nothing was started, or the utility was ended. */
@@ -133,18 +133,18 @@ int WINAPI CfgPageSendEx(const char *utility, const char *commandLine, const voi
  * sizeof(CfgPageRequest); later versions add members at its end, and take a
  * request of this size as it is. Zero-fill it, then set what is needed. */
 typedef struct CfgPageRequest {
-    DWORD size;              /* sizeof(CfgPageRequest) */
-    const char *utility;     /* as CfgPageSend's arguments of the same names */
+    DWORD size;          /* sizeof(CfgPageRequest) */
+    const char *utility; /* as CfgPageSend's arguments of the same names */
     const char *commandLine;
     const void *record;
     DWORD recordSize;
     DWORD timeoutSeconds;
     int answer;
-    DWORD flags;             /* as CfgPageSendEx's */
-    HANDLE cancelEvent;      /* null, or an event: setting it cancels the send */
-    char *message;           /* the message buffer, as CfgPageSend's */
+    DWORD flags;        /* as CfgPageSendEx's */
+    HANDLE cancelEvent; /* null, or an event: setting it cancels the send */
+    char *message;      /* the message buffer, as CfgPageSend's */
     DWORD messageSize;
-    int outcome;             /* result: CFGPAGE_OUTCOME_*, what the utility told */
+    int outcome; /* result: CFGPAGE_OUTCOME_*, what the utility told */
 } CfgPageRequest;
 
 /* What the utility told its own sender of its job. */

@@ -8,8 +8,8 @@ namespace {
 SenderChannelBlock *mapBlock(HANDLE mapping,
                              std::optional<Owner<void *, BOOL(WINAPI *)(LPCVOID)>> *view)
 {
-    void *mapped = MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0,
-                                 sizeof(SenderChannelBlock));
+    void *mapped =
+        MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(SenderChannelBlock));
     if (mapped == nullptr)
         return nullptr;
     view->emplace(mapped, UnmapViewOfFile);

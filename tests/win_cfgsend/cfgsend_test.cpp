@@ -613,7 +613,9 @@ TEST_F(CfgsendTest, VerbosePassesOnTheUtilitysDebugOutput)
          "cfgsend: " + noPrinterLine + "\r\n" + noPrinterLine + "\r\n"},
         // Control characters as \xNN; at most 64 lines, and a line of how
         // many more there were.
-        {"escapes", {"--verbose", "--utility", fake, "say;red \x1b[31m\tend\rover"}, 8,
+        {"escapes",
+         {"--verbose", "--utility", fake, "say;red \x1b[31m\tend\rover"},
+         8,
          failed + "red \\x1B[31m\\x09end\\x0Dover\r\n"},
         {"a flood", {"--verbose", "--utility", fake, "flood;5000"}, 8, flood},
     };
@@ -666,9 +668,13 @@ TEST_F(CfgsendTest, OutcomeIsTheExitCode)
         {"printed", {"serve;printed;0"}, 0, nullptr},
         {"declined", {"serve;declined;0"}, 11, "the print question was answered no"},
         {"not printed", {"serve;failed;0"}, 12, "cfgsend: step failed"},
-        {"start-up failed", {"--answer", "no", "--timeout", "50", "startfail"}, 13,
+        {"start-up failed",
+         {"--answer", "no", "--timeout", "50", "startfail"},
+         13,
          "the utility's start-up failed: \"Stand-in Error: no module\"; the utility was ended"},
-        {"hung", {"--timeout", "2", "serve;freeze;0"}, 9,
+        {"hung",
+         {"--timeout", "2", "serve;freeze;0"},
+         9,
          "the utility stopped answering messages (hung for 10 s)"},
     };
     for (const auto &c : cases) {

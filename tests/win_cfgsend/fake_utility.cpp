@@ -306,16 +306,16 @@ int WINAPI WinMain(HINSTANCE self, HINSTANCE, LPSTR commandLine, int show)
     }
     if (first == "serve") {
         const std::string how = field(commandLine, 1);
-        mode = how == "ask"      ? Mode::ask
-               : how == "vanish" ? Mode::vanish
-               : how == "orphan" ? Mode::orphan
-               : how == "linger" ? Mode::linger
-               : how == "drop"   ? Mode::drop
-               : how == "freeze" ? Mode::freeze
+        mode = how == "ask"        ? Mode::ask
+               : how == "vanish"   ? Mode::vanish
+               : how == "orphan"   ? Mode::orphan
+               : how == "linger"   ? Mode::linger
+               : how == "drop"     ? Mode::drop
+               : how == "freeze"   ? Mode::freeze
                : how == "printed"  ? Mode::printed
                : how == "declined" ? Mode::declined
                : how == "failed"   ? Mode::failed
-                                 : Mode::none;
+                                   : Mode::none;
         exitCode = atoi(field(commandLine, 2).c_str());
         published = field(commandLine, 3);
         return serve(show);

@@ -72,9 +72,8 @@ TEST_F(SendLibraryTest, FunctionsAreExportedByTheirPlainNames)
 {
     HMODULE library = GetModuleHandleA("cfgpagesend.dll");
     ASSERT_NE(library, nullptr) << "linked through the import library from cfgpagesend.def";
-    for (const char *name :
-         {"CfgPageSendVersion", "CfgPageSend", "CfgPageSendEx", "CfgPageSendRequest",
-          "CfgPageRecordFromJson"})
+    for (const char *name : {"CfgPageSendVersion", "CfgPageSend", "CfgPageSendEx",
+                             "CfgPageSendRequest", "CfgPageRecordFromJson"})
         EXPECT_NE(GetProcAddress(library, name), nullptr) << name;
     for (const char *name : {"CfgPageSend@32", "_CfgPageSend@32", "_CfgPageSend",
                              "CfgPageSendEx@36", "_CfgPageSendEx@36"})

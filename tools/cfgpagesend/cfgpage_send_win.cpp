@@ -29,8 +29,8 @@ int answerWith(int code, const std::string &text, char *message, DWORD messageSi
 }
 
 // The arguments of a send, checked; CFGPAGE_SEND_DONE or the failure, told.
-int checkSend(const char *commandLine, const void *record, DWORD recordSize,
-              DWORD timeoutSeconds, int answer, DWORD flags, char *message, DWORD messageSize)
+int checkSend(const char *commandLine, const void *record, DWORD recordSize, DWORD timeoutSeconds,
+              int answer, DWORD flags, char *message, DWORD messageSize)
 {
     if (message == nullptr && messageSize != 0)
         return CFGPAGE_SEND_BAD_ARGUMENT;

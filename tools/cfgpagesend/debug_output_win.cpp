@@ -33,8 +33,7 @@ DebugOutputReader::DebugOutputReader(DWORD processId)
                                   "DBWIN_BUFFER"),
                CloseHandle),
       mappingError_(GetLastError()), own_(mapping_ && mappingError_ != ERROR_ALREADY_EXISTS),
-      view_(own_ ? MapViewOfFile(mapping_.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, 0)
-                 : nullptr,
+      view_(own_ ? MapViewOfFile(mapping_.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, 0) : nullptr,
             UnmapViewOfFile),
       bufferReady_(makeEvent(own_, "DBWIN_BUFFER_READY", FALSE, &eventExisted_), CloseHandle),
       dataReady_(makeEvent(own_, "DBWIN_DATA_READY", FALSE, &eventExisted_), CloseHandle),

@@ -73,8 +73,8 @@ private:
     // In the order they are made: the thread last, once all it uses is there.
     DWORD processId_;
     HandleOwner mapping_;
-    DWORD mappingError_;  // the system's answer as the mapping was made
-    bool own_;            // the mapping was made here, not found
+    DWORD mappingError_;         // the system's answer as the mapping was made
+    bool own_;                   // the mapping was made here, not found
     bool eventExisted_ = false;  // an event was found, not made: refused
     Owner<void *, BOOL(WINAPI *)(LPCVOID)> view_;
     HandleOwner bufferReady_, dataReady_;

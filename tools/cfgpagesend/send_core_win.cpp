@@ -209,8 +209,8 @@ int startFailed(const Run &run)
         return fail(run.message, CFGPAGE_SEND_START_FAILED,
                     "the utility's start-up failed: \"%s\"; the utility was ended", words.c_str());
     }
-    return fail(run.message, CFGPAGE_SEND_START_FAILED,
-                "the utility's start-up failed: \"%s\"%s", words.c_str(),
+    return fail(run.message, CFGPAGE_SEND_START_FAILED, "the utility's start-up failed: \"%s\"%s",
+                words.c_str(),
                 hasEnded(run.process) ? "" : "; its box is up for the person at the screen");
 }
 
@@ -234,7 +234,8 @@ int waitForWindow(const Run &run, HWND *window)
                         "no window of the utility within %u s; the utility was ended",
                         run.request.timeoutSeconds);
         }
-        const DWORD wait = until(deadline) < kPollMilliseconds ? until(deadline) : kPollMilliseconds;
+        const DWORD wait =
+            until(deadline) < kPollMilliseconds ? until(deadline) : kPollMilliseconds;
         if (waitOn(run.process, run.request.cancel, wait)) {
             endUtility(run.process);
             return cancelled(run.message, "before the record was sent; the utility was ended");
@@ -348,8 +349,8 @@ int runUtility(const Run &run)
     ULONGLONG cancelDeadline = 0, endDeadline = 0, lastAnswer = GetTickCount64();
     const HANDLE waits[] = {sender.get(), request.cancel};
     for (;;) {
-        const DWORD woken = WaitForMultipleObjects(request.cancel != nullptr ? 2 : 1, waits,
-                                                   FALSE, kPollMilliseconds * 2);
+        const DWORD woken = WaitForMultipleObjects(request.cancel != nullptr ? 2 : 1, waits, FALSE,
+                                                   kPollMilliseconds * 2);
         if (woken == WAIT_OBJECT_0)
             break;
         const ULONGLONG now = GetTickCount64();

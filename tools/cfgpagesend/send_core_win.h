@@ -40,9 +40,8 @@ struct UtilityDebugLines {
 // Starts the utility, finds its own window, sends it the record and waits for
 // its end. Returns a CFGPAGE_SEND_* code; on every code but CFGPAGE_SEND_DONE
 // a one-line message in `message`; in `*told` (when given) the outcome that
-// the utility told through its private channel (0 when it told none). With `debugLines`, reads the utility's
-// debug output from its start to its end into it. Safe to run on several
-// threads at once: each run keeps to the utility it started (only one of
-// them can read the debug output at a time).
+// the utility told through its private channel (0 when it told none). With `debugLines`, reads the
+// utility's debug output from its start to its end into it. Safe to run on several threads at once:
+// each run keeps to the utility it started (only one of them can read the debug output at a time).
 int sendToUtility(const SendRequest &request, std::string *message,
                   UtilityDebugLines *debugLines = nullptr, int *told = nullptr);
