@@ -16,12 +16,11 @@ SenderChannelBlock *mapBlock(HANDLE mapping,
     return static_cast<SenderChannelBlock *>(mapped);
 }
 
-// An inheritable mapping: the utility started with it in its handle list
-// inherits it; nothing else does.
+// A mapping made without inheritance: it is inheritable only while the
+// utility is started (ChannelToUtility::inheritable).
 HANDLE makeMapping(DWORD *error)
 {
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, &inherit, PAGE_READWRITE, 0,
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                         sizeof(SenderChannelBlock), nullptr);
     *error = mapping == nullptr ? GetLastError() : ERROR_SUCCESS;
     return mapping;
@@ -98,6 +97,12 @@ std::string ChannelToUtility::environmentEntry() const
     return std::string(kSenderChannelVariable) + "=" +
            std::to_string(static_cast<unsigned long long>(
                reinterpret_cast<ULONG_PTR>(mapping_.get()) & 0xffffffffULL));
+}
+
+bool ChannelToUtility::inheritable(bool inherit)
+{
+    return SetHandleInformation(mapping_.get(), HANDLE_FLAG_INHERIT,
+                                inherit ? HANDLE_FLAG_INHERIT : 0) != 0;
 }
 
 void ChannelToUtility::bindTo(DWORD processId)

@@ -69,8 +69,8 @@ private:
     SenderChannelBlock *block_ = nullptr;
 };
 
-// The sender's end: the mapping, its handle inheritable, and what the utility
-// told through it.
+// The sender's end: the mapping (inheritable only while the utility starts),
+// and what the utility told through it.
 class ChannelToUtility {
 public:
     ChannelToUtility();
@@ -81,6 +81,10 @@ public:
     bool ready() const { return block_ != nullptr; }
     DWORD error() const { return error_; }
     HANDLE handle() const { return mapping_.get(); }
+    // Makes the handle inheritable, or not: only while the utility is
+    // started (with the handle alone in its list), so that no other process
+    // the caller starts meanwhile with inheritance can inherit it.
+    bool inheritable(bool inherit);
     // "CFGPAGE_SENDER_CHANNEL=<handle>", for the utility's environment.
     std::string environmentEntry() const;
     // Binds the channel to the started utility, before it runs.

@@ -88,7 +88,7 @@ std::string environmentWith(const std::string &entry)
 // channel's (named in its environment), and waits to run until its thread is
 // resumed.
 bool startUtility(const std::string &utility, const std::string &commandLine,
-                  const ChannelToUtility &channel, PROCESS_INFORMATION *process, DWORD *error)
+                  ChannelToUtility &channel, PROCESS_INFORMATION *process, DWORD *error)
 {
     std::string line = "\"" + utility + "\" " + commandLine;
     std::string environment = environmentWith(channel.environmentEntry());
@@ -110,11 +110,16 @@ bool startUtility(const std::string &utility, const std::string &commandLine,
     STARTUPINFOEXA startup = {};
     startup.StartupInfo.cb = sizeof startup;
     startup.lpAttributeList = list;
+    if (!channel.inheritable(true)) {
+        *error = GetLastError();
+        return false;
+    }
     const bool started =
         CreateProcessA(utility.c_str(), &line[0], nullptr, nullptr, TRUE,
                        CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, &environment[0], nullptr,
                        &startup.StartupInfo, process) != 0;
     *error = started ? ERROR_SUCCESS : GetLastError();
+    channel.inheritable(false);
     return started;
 }
 
