@@ -587,7 +587,7 @@ TEST_F(SendLibraryTest, CancelEndsTheSendWithinASecond)
         ASSERT_EQ(WaitForSingleObject(thread.get(), 30000), WAIT_OBJECT_0);
         EXPECT_EQ(call.code, CFGPAGE_SEND_CANCELLED) << message;
         EXPECT_STREQ(message, c.message);
-        EXPECT_LE(call.ended - cancelled, 1000u);
+        EXPECT_LE(call.ended - cancelled, scaledLimit(1000));
         EXPECT_EQ(logged(logPath, "answer"), c.answer);
     }
 }

@@ -135,12 +135,13 @@ DWORD exitCodeOf(HANDLE process)
     return code;
 }
 
-// Ends a utility that is still running and waits, a second at most, until
-// it has gone (the system ends it on its own time).
+// Ends a utility that is still running and waits a little (a third of a
+// second at most) until it has gone: the system ends it on its own time, and
+// the call that ends it returns within a second.
 void endUtility(HANDLE process)
 {
     TerminateProcess(process, 1);
-    WaitForSingleObject(process, 1000);
+    WaitForSingleObject(process, 350);
 }
 
 // The utility to start: the one named in the request, or else the one beside
@@ -162,7 +163,7 @@ int findUtility(const SendRequest &request, std::string *utility, std::string *m
 
 // How long a cancel may take, and how long the utility may leave a sent
 // message unanswered while its question is open before it counts as hung.
-const DWORD kCancelMilliseconds = 900;
+const DWORD kCancelMilliseconds = 600;
 const ULONGLONG kHungMilliseconds = 10000;
 const DWORD kProbeMilliseconds = 500;
 
@@ -351,6 +352,7 @@ int runUtility(const Run &run)
     // cancel and by the utility answering messages; from the answer on, the
     // time limit bounds the rest.
     int code = CFGPAGE_SEND_DONE;
+    bool endedHere = false;  // the utility was ended here: nothing more to judge
     ULONGLONG cancelDeadline = 0, endDeadline = 0, lastAnswer = GetTickCount64();
     const HANDLE waits[] = {sender.get(), request.cancel};
     for (;;) {
@@ -358,6 +360,8 @@ int runUtility(const Run &run)
                                                    kPollMilliseconds * 2);
         if (woken == WAIT_OBJECT_0)
             break;
+        if (endedHere)
+            continue;  // its send returns as it goes
         const ULONGLONG now = GetTickCount64();
         if (endDeadline == 0 && run.channel.answered())
             endDeadline = now + request.timeoutSeconds * 1000ULL;
@@ -372,16 +376,22 @@ int runUtility(const Run &run)
                 fail(run.message, code, "cancelled: the print question was answered Cancel");
             } else {
                 endUtility(run.process);
+                endedHere = true;
                 cancelled(run.message, "after the print question was answered; the utility "
                                        "was ended");
             }
         }
+        if (endedHere)
+            continue;
         if (cancelDeadline != 0 && now >= cancelDeadline && !hasEnded(run.process)) {
             endUtility(run.process);
+            endedHere = true;
             cancelled(run.message, "before the print question was open; the utility was ended");
+            continue;
         }
         if (endDeadline != 0 && now >= endDeadline && !hasEnded(run.process)) {
             endUtility(run.process);
+            endedHere = true;
             code = fail(run.message, CFGPAGE_SEND_DID_NOT_END,
                         "the utility did not end within %u s after the answer; it was ended",
                         request.timeoutSeconds);
@@ -391,6 +401,7 @@ int runUtility(const Run &run)
                 lastAnswer = GetTickCount64();
             else if (GetTickCount64() - lastAnswer >= kHungMilliseconds) {
                 endUtility(run.process);
+                endedHere = true;
                 code = fail(run.message, CFGPAGE_SEND_DID_NOT_END,
                             "the utility stopped answering messages (hung for %llu s) before "
                             "the print question was answered; it was ended",
