@@ -83,10 +83,11 @@ DWORD WINAPI CfgPageSendVersion(void);
  *                  returns only when the question is answered (or, with
  *                  CfgPageSendRequest, cancelled), or when the utility stops
  *                  answering messages for 10 s while it asks (it is then
- *                  ended: CFGPAGE_SEND_DID_NOT_END). A window takes 1 to 3 s on
- *                  Windows, 3 to 10 s under Wine: 30 is a safe value, 120 for
- *                  a slow machine. "No window" returns within a second after
- *                  the time limit.
+ *                  ended: CFGPAGE_SEND_DID_NOT_END). Under Wine the window
+ *                  came 0.3 s after the call on an idle machine and 3 to 10 s
+ *                  on a loaded one: 30 is a safe value, 120 for a slow
+ *                  machine. "No window" returns within a second after the
+ *                  time limit.
  *   answer         one of CFGPAGE_ANSWER_*
  * Returns one of CFGPAGE_SEND_*; on every result but CFGPAGE_SEND_DONE,
  * `message` says what happened. The record counts as delivered when the

@@ -214,7 +214,8 @@ TEST_F(CfgsendTest, HelpListsTheExitCodes)
         EXPECT_EQ(run.err, "");
         for (const char *words :
              {"Usage: cfgsend", "--answer yes|no", "--timeout SECONDS", "--code-page N",
-              "--verbose", " 2  bad usage", " 6  no window", "10  the utility ended"})
+              "--verbose", " 2  bad usage", " 6  no window", "10  the utility ended",
+              "11  the print question was answered no", "14  cancelled (Ctrl+C)"})
             EXPECT_NE(run.out.find(words), std::string::npos) << words;
     }
     SendRun version = cfgsend({"--version"});
