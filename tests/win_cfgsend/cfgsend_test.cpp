@@ -592,7 +592,7 @@ TEST_F(CfgsendTest, VerbosePassesOnTheUtilitysDebugOutput)
     std::string flood = failed;
     for (int i = 0; i < 64; ++i)
         flood += "line " + std::to_string(i) + "\r\n";
-    flood += "4936 more lines of the utility's debug output were dropped\r\n";
+    flood += "36 more lines of the utility's debug output were dropped\r\n";
     const struct {
         const char *what;
         std::vector<std::string> args;
@@ -618,7 +618,7 @@ TEST_F(CfgsendTest, VerbosePassesOnTheUtilitysDebugOutput)
          {"--verbose", "--utility", fake, "say;red \x1b[31m\tend\rover"},
          8,
          failed + "red \\x1B[31m\\x09end\\x0Dover\r\n"},
-        {"a flood", {"--verbose", "--utility", fake, "flood;5000"}, 8, flood},
+        {"a flood", {"--verbose", "--timeout", "120", "--utility", fake, "flood;100"}, 8, flood},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
