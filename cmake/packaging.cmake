@@ -1,7 +1,7 @@
 # Release packages, Windows trees only: one ZIP archive per tree holding, at
 # its root, the utility, its resource modules, the record tools, the sending
 # library with its .def file, the sample sender, the example records, the
-# record schema and the integration notes; the C headers in include\, the
+# record schema, the integration notes and the licence; the C headers in include\, the
 # sample's source in sample\, and in language-kit\ what a translator needs to
 # make a resource module.
 #
@@ -13,7 +13,8 @@ if(NOT WIN32)
 endif()
 
 # Programs and modules, each when its target exists; import libraries stay out.
-foreach(target cfgpage cfgpage-en cfgpage-de cfgpage-ja cfgsend cfgrecord cfgmodule cfgpagesend
+foreach(target cfgpage cfgpage-en cfgpage-de cfgpage-ja cfgpage-fr cfgpage-es cfgpage-it cfgpage-pt
+               cfgpage-pl cfgpage-ru cfgpage-zh cfgpage-ko cfgsend cfgrecord cfgmodule cfgpagesend
                cfgsample)
   if(NOT TARGET ${target})
     continue()
@@ -43,19 +44,27 @@ install(FILES ${cfgpage_example_records} DESTINATION examples)
 # source and the schema of the JSON records.
 install(FILES ${PROJECT_SOURCE_DIR}/include/cfgpage_record.h
               ${PROJECT_SOURCE_DIR}/include/cfgpage_send.h
+              ${PROJECT_SOURCE_DIR}/include/cfgpage_check.h
         DESTINATION include)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/sender/send_sample.c DESTINATION sample)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/cfgpage_record.schema.json DESTINATION .)
 
-# The notes with Windows line ends.
-configure_file(${PROJECT_SOURCE_DIR}/packaging/INTEGRATION.txt
+# The integration guide, as the notes at the package's root, with Windows
+# line ends.
+configure_file(${PROJECT_SOURCE_DIR}/docs/integration.txt
                ${PROJECT_BINARY_DIR}/packaging/INTEGRATION.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/INTEGRATION.txt DESTINATION .)
 
+# The licence, likewise (it holds no @ to fill).
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt @ONLY
+               NEWLINE_STYLE CRLF)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt DESTINATION .)
+
 # The language kit: what a translator needs to make a resource module from
 # the package alone. The English module's resource script is the template;
-# the recipe with Windows line ends, the mingw-w64 script with Unix ones.
-configure_file(${PROJECT_SOURCE_DIR}/packaging/language-kit/BUILDING.txt
+# the translation guide is its BUILDING.txt, with Windows line ends; the
+# mingw-w64 script keeps Unix ones.
+configure_file(${PROJECT_SOURCE_DIR}/docs/translation.txt
                ${PROJECT_BINARY_DIR}/packaging/language-kit/BUILDING.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/en/cfgpage-en.rc
               ${PROJECT_SOURCE_DIR}/resources/resource_ids.h

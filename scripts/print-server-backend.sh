@@ -3,9 +3,13 @@
 # job as a PDF into the folder its device URI names, cfgpdf:/FOLDER, as
 # FOLDER/job_N.pdf. FOLDER must lie under the server's output folder (out/
 # beside the bin/backend/ folder this file is installed in), links resolved;
-# any other is refused. The file appears whole: Ghostscript writes it into a
-# new folder of the backend's own inside FOLDER, and it is then renamed into
-# place, so that no file or link that stood there before is ever opened.
+# any other is refused, and so is one that anyone but the backend's user
+# could change (it, or a folder on its way: own_folders of script-lib.sh,
+# installed beside bin/backend/), since a name there could then be swapped for
+# a link while the job prints. The file appears whole: Ghostscript writes it,
+# with its final mode, into a new folder of the backend's own inside FOLDER,
+# and it is then renamed into place, so that no file or link that stood there
+# before is ever opened.
 #
 # Called by the scheduler as: cfgpdf JOB-ID USER TITLE COPIES OPTIONS [FILE]
 set -uo pipefail
@@ -23,6 +27,8 @@ named=${DEVICE_URI#cfgpdf:}
 [[ $named == /* ]] && folder=$(realpath -e -- "$named" 2>/dev/null) &&
   [[ -d $folder && $folder == "$output"/* ]] ||
   { echo "ERROR: $DEVICE_URI names no folder under $output; refused" >&2; exit 1; }
+. "${self%/backend/*}/script-lib.sh"
+own_folders "$folder" || { echo "ERROR: $unfit; $folder refused" >&2; exit 1; }
 input=${6:--}
 [[ $input == - ]] || input=$(realpath -e -- "$input") || { echo "ERROR: no job file $6" >&2; exit 1; }
 work=$(mktemp -d -- "$folder/.job_$job.XXXXXX") ||
@@ -30,13 +36,14 @@ work=$(mktemp -d -- "$folder/.job_$job.XXXXXX") ||
 trap 'rm -rf -- "$work"' EXIT
 # Ghostscript reads "%" in an output file's name as a page number: the name is
 # given without the folder.
-(cd -- "$work" && gs -q -dCompatibilityLevel=1.4 -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite \
+# Its mode is the page's from the start (umask): nothing changes it later by
+# a path.
+(cd -- "$work" && umask 022 && gs -q -dCompatibilityLevel=1.4 -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite \
   -sOutputFile=job.pdf -dAutoRotatePages=/PageByPage -dAutoFilterColorImages=false \
   -dColorImageFilter=/FlateEncode -dPDFSETTINGS=/prepress -c -f "$input" >&2) || {
   echo "ERROR: Ghostscript could not make the PDF of job $job" >&2
   exit 1
 }
-chmod 0644 -- "$work/job.pdf"
 # A rename replaces the name, never what a link there points at; a folder of
 # that name is not replaced.
 mv -T -- "$work/job.pdf" "$folder/job_$job.pdf" ||

@@ -15,6 +15,10 @@
 #   log/error_log         the scheduler's log (read it when a job fails)
 #   etc/ spool/ cache/ state/ bin/   its configuration and working folders
 #   run/cups.sock         its socket
+# That folder, the folders on its way and those in it that the script writes
+# into must be the caller's alone (root's may stand above): otherwise it stops
+# before it opens, makes or changes anything there, naming the folder and its
+# owner.
 # Programs reach it through CUPS_SERVER, the path of its socket. The socket
 # stands in a folder that only the server's owner (the caller) can enter:
 # run/, or, when that path is too long for a socket, a folder made under /tmp
@@ -71,12 +75,24 @@ locate_socket() {
   socket=$socket_folder/cups.sock
 }
 
+# The server's folder, the folders on its way and the ones in it that this
+# script writes into are the caller's, and no one else can change them
+# (own_folders), or the script stops, naming the folder and its owner, before
+# it opens, makes or changes anything there. Everything it then opens or makes
+# stands in folders only the caller can write, so no name there can be
+# another user's link. With --make, the missing ones are made.
+check_folders() {  # [--make]
+  own_folders ${1:+--make 0755} "$dir" "$dir"/{etc,state,log,bin,bin/backend,out,out/PDF,out/PDF-3264} ||
+    fail "$unfit; the print server's folder $dir and the folders on its way must be $(id -un)'s alone"
+}
+
 # Makes the socket's folder private to the caller: run/, or, when the one
 # remembered under /tmp is missing or is not the caller's alone, a new one.
 make_socket_folder() {
   if [[ $socket_folder == "$dir/run" ]]; then
-    mkdir -p -m 0700 "$socket_folder"
-    chmod 0700 "$socket_folder"
+    [[ -e $socket_folder || -L $socket_folder ]] || mkdir -m 0700 -- "$socket_folder"
+    own_folders "$socket_folder" || fail "$unfit"
+    chmod 0700 -- "$socket_folder"
     private_folder "$socket_folder" || fail "$socket_folder is not a folder of $(id -un)'s"
   elif [[ -z $socket_folder ]] || ! private_folder "$socket_folder"; then
     socket_folder=$(mktemp -d /tmp/cfgpage-cups.XXXXXXXXXX)
@@ -195,6 +211,8 @@ EOC
     [[ -e /usr/lib/cups/$part ]] && ln -sfn "/usr/lib/cups/$part" "$dir/bin/$part"
   done
   install -m 0700 "$source/scripts/print-server-backend.sh" "$dir/bin/backend/cfgpdf"
+  # The backend checks its folders by the same rule as this script.
+  install -m 0644 "$source/scripts/script-lib.sh" "$dir/bin/script-lib.sh"
   [[ $uid -eq 0 ]] || chmod 0755 "$dir/bin/backend/cfgpdf"
 }
 
@@ -266,7 +284,8 @@ start() {
     fail "CUPS is not installed; scripts/setup.sh installs it"
   command -v gs >/dev/null || fail "Ghostscript is missing; scripts/setup.sh installs it"
   [[ -f $ppd ]] || fail "$ppd is missing; scripts/setup.sh installs printer-driver-cups-pdf"
-  [[ -d $dir/state ]] || mkdir -p "$dir/state"
+  check_folders --make
+  [[ ! -L $dir/lock ]] || fail "$dir/lock is a link; refused"
   exec 8>"$dir/lock"
   flock 8
   locate_socket
@@ -299,6 +318,7 @@ end_scheduler() {
 }
 
 stop() {
+  check_folders
   locate_socket
   server_pid >/dev/null || return 0
   end_scheduler

@@ -36,7 +36,11 @@
 #   STORM_LOCK, STORM_CHUNK
 #                       with a lock file, the runs go in chunks of STORM_CHUNK
 #                       (default 100), each chunk holding the lock, so that
-#                       other users of the Wine prefix's queue get turns
+#                       other users of the Wine prefix's queue get turns.
+#                       A name (no "/") is the lock build/locks/NAME, in a
+#                       folder only the caller can write; a path is taken
+#                       when its folder is the caller's alone (not /tmp,
+#                       where another user could plant a link of that name)
 set -euo pipefail
 
 runs=${1:-20}
@@ -57,6 +61,19 @@ send_timeout=30    # cfgsend's own limits
 
 . "$source/scripts/harness-lib.sh"
 fail_tag=storm
+if [[ -n $lock && -z ${STORM_CHUNK_RUN:-} ]]; then
+  if [[ $lock != */* ]]; then
+    locks=$(realpath -m -- "$source/build/locks")
+    own_folders --make 0755 "$locks" || fail --code 2 "$unfit; no folder for the lock $lock"
+    lock=$locks/$lock
+  else
+    # The folder's links resolved, not the lock's own name.
+    lock=$(realpath -m -- "$(dirname -- "$lock")")/${lock##*/}
+    own_folders "${lock%/*}" ||
+      fail --code 2 "$unfit; STORM_LOCK must stand in a folder of $(id -un)'s alone (or be a name, for build/locks/NAME)"
+  fi
+  [[ ! -L $lock ]] || fail --code 2 "the lock $lock is a link; refused"
+fi
 [[ $runs =~ ^[0-9]+$ && $seed =~ ^[0-9]+$ && $first =~ ^[0-9]+$ ]] ||
   fail --code 2 "usage: scripts/storm.sh [N] [SEED] (whole numbers)"
 for program in cfgpage.exe cfgsend.exe cfgrecord.exe cfgpage-en.dll; do

@@ -243,10 +243,14 @@ stage "Windows version in the headers" scripts/check-windows-version.sh build/wi
 stage "package win64" cmake --build --preset win64 --target package
 # The tree's modules as a vendor checks a module: the native cfgmodule (built
 # with the host tree) on the Windows tree's module files.
+# Each module at the code page its users' systems read it in.
 check_modules() {
-  build/host/bin/cfgmodule check build/win64/bin/cfgpage-en.dll &&
-    build/host/bin/cfgmodule check build/win64/bin/cfgpage-de.dll &&
-    build/host/bin/cfgmodule check build/win64/bin/cfgpage-ja.dll --code-page 932
+  local entry
+  for entry in en:1252 de:1252 ja:932 $(awk '/^[a-z]/ { print $1 ":" $3 }' tests/languages.txt)
+  do
+    build/host/bin/cfgmodule check "build/win64/bin/cfgpage-${entry%:*}.dll" --code-page "${entry#*:}" ||
+      return 1
+  done
 }
 stage "modules checked by the native cfgmodule" check_modules
 # The display, the prefix and its server, made ready and checked before ctest
@@ -255,6 +259,9 @@ stage "Wine ready" scripts/wine-ready.sh --prefix="$prefix" --user=$$
 stage "the desktop held for the tests" hold_desktop
 # One at a time: they share the tree's registry, display and printer queue.
 stage "Windows and end-to-end tests" ctest --preset win64 --timeout 600
+# Once the trees are built and their tests listed: every file the guides
+# name is there, and every command they show holds.
+stage "guides: their files and commands" scripts/check-docs.sh
 [[ $guest32 == 0 ]] || stage "second 32-bit machine started (in the background)" join_guest_stage
 stage "storm: bad input through the programs" scripts/storm.sh 20
 if [[ $fuzz_seconds != 0 && -x scripts/fuzz.sh ]]; then

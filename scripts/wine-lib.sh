@@ -299,17 +299,19 @@ wine_prefix_ready() {
 }
 
 # Whether the prefix's wineserver runs. Servers are told apart by their
-# folder, which is named after the prefix's device and inode.
+# folder, which is named after the prefix's device and inode; only a process
+# of the caller's counts (anyone may start a program named wineserver in a
+# folder of that name).
 # The server found is recorded in the state folder ("PROCESS START"), and a
 # later call that finds that process still running takes it without a search.
 wine_server_running() {
   local id pid start="" line
   if [[ -f $state/server ]] && read -r pid start <"$state/server" && [[ -n $start ]] &&
-    [[ $(process_start "$pid") == "$start" ]]; then
+    [[ -O /proc/$pid && $(process_start "$pid") == "$start" ]]; then
     return 0
   fi
   id=$(printf '%x-%x' $(stat -c '%d %i' "$prefix"))
-  for pid in $(pgrep -x 'wineserver(32|64)?' 2>/dev/null); do
+  for pid in $(pgrep -u "$EUID" -x 'wineserver(32|64)?' 2>/dev/null); do
     if [[ $(readlink "/proc/$pid/cwd" 2>/dev/null) == */server-$id ]]; then
       echo "$pid $(process_start "$pid")" >"$state/server"
       return 0

@@ -4,6 +4,7 @@
 
 #include "content/layout_table.h"
 #include "content/page_texts.h"
+#include "content/page_words.h"
 #include "content/value_format.h"
 #include "resource_ids.h"
 
@@ -75,6 +76,13 @@ std::vector<TextRule> makeRules()
         format(IDS_INCH_FORMAT, "inch format", kDimensionFormatLimit,
                {numberArg(65535), numberArg(99)}),
         text(IDS_CAPTION, "window and dialog caption", kCaptionLimit, kCaptionLimit - 1),
+        text(IDS_DUPLEX_WORD, "word beside the duplex rows", kDuplexWordSize, kDuplexWordSize - 1),
+        word(IDS_FILE_ID_HEADER, "file list's number header"),
+        word(IDS_FILE_NAME_HEADER, "file list's name header"),
+        word(IDS_FILE_CONTENTS_HEADER, "file list's contents header"),
+        format(IDS_TRAY_FORMAT, "default tray format", kWordLimit, {numberArg(4)}),
+        word(IDS_PAPER_SUFFIX_SE, "paper suffix, short edge first"),
+        word(IDS_PAPER_SUFFIX_LE, "paper suffix, long edge first"),
     };
     for (unsigned id = IDS_FILE_KIND_4; id <= IDS_FILE_KIND_12; ++id)
         rules.push_back(word(id, "file kind word"));

@@ -31,7 +31,8 @@ struct TextRule {
 };
 
 // Every text the utility reads by a fixed id, in id order: captions, dialog
-// and message texts, page texts, value words and formats. Row strings and
+// and message texts, page texts, value words and formats, and the page words
+// a module may leave out (heldPageWord names them). Row strings and
 // their labels are read as the layout table says.
 const std::vector<TextRule> &moduleTextRules();
 

@@ -7,7 +7,9 @@
 #include "content/layout_table.h"
 #include "content/module_rules.h"
 #include "content/page_texts.h"
+#include "content/page_words.h"
 #include "content/status_record.h"
+#include "content/value_format.h"
 
 enum {
     kFileNumberSize = 8,     // "01" to "10"
@@ -31,8 +33,19 @@ struct PageFile {
     char kind[kFileKindTextSize];
 };
 
+// The fixed words of the page, from the module or, where it lacks one, the
+// English word the utility holds: the page shows them with or without a
+// record.
+struct PageWords {
+    char duplex[kDuplexWordSize];  // at (80, 254), beside the duplex rows
+    char fileId[kFileHeaderSize];  // the file list's headers, over its columns
+    char fileName[kFileHeaderSize];
+    char fileContents[kFileHeaderSize];
+};
+
 struct Page {
     PageTexts texts;
+    PageWords words;
     PageRow rows[kLayoutRowCount];  // by row number
     int32_t fileCount;              // listed files, 0 to 10
     PageFile files[kFileEntryCount];

@@ -5,6 +5,7 @@
 #include "content/layout_table.h"
 #include "content/module_rules.h"
 #include "content/page_job.h"
+#include "content/page_words.h"
 #include "content/resource_text.h"
 #include "content/status_record.h"
 #include "content/text_format.h"
@@ -87,8 +88,10 @@ void buildRowValues(const PageJob &job, const StatusRecord &record, Page &page)
 
     // Row 3: the default paper source names trays 1 to 4 as 2 to 5.
     if (record.defaultSource >= 2 && record.defaultSource <= 5) {
+        char format[kWordLimit];
+        loadPageWord(job.texts, IDS_TRAY_FORMAT, format);
         const FormatArg tray = numberArg(record.defaultSource - 1);
-        formatText(rowValue(3), kRowValueSize, "Tray %d", &tray, 1, job.characters);
+        formatText(rowValue(3), kRowValueSize, format, &tray, 1, job.characters);
     }
 
     for (int tray = 1; tray <= 4; ++tray)
@@ -137,11 +140,20 @@ void buildFileList(const PageJob &job, const StatusRecord &record, Page &page)
     }
 }
 
+void buildPageWords(const PageJob &job, PageWords &words)
+{
+    loadPageWord(job.texts, IDS_DUPLEX_WORD, words.duplex);
+    loadPageWord(job.texts, IDS_FILE_ID_HEADER, words.fileId);
+    loadPageWord(job.texts, IDS_FILE_NAME_HEADER, words.fileName);
+    loadPageWord(job.texts, IDS_FILE_CONTENTS_HEADER, words.fileContents);
+}
+
 }  // namespace
 
 void buildPage(const PageJob &job, Page &page)
 {
     page = Page();
+    buildPageWords(job, page.words);
     const StatusRecord *record = job.statusRecord();
     if (record == nullptr)
         return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "content/page_words.h"
 #include "content/resource_text.h"
 #include "content/status_record.h"
 #include "content/text_format.h"
@@ -69,11 +70,15 @@ void putPaperCode(const ValueSource &source, uint8_t code, char *out)
         putWord(source, IDS_PAPER_SPECIAL, out);
         return;
     }
-    char text[kWordLimit + kPaperSuffixLength] = "";
+    // The word and its suffix, each read with the words' limit, then cut to
+    // the value together.
+    char text[2 * kWordLimit] = "";
     const unsigned word = paperWordFor(code & 0x7F);
     if (word != 0)
         loadResourceString(source.texts, word, text, kWordLimit);
-    std::strcat(text, (code & 0x80) ? "(LE)" : "(SE)");
+    char suffix[kWordLimit];
+    loadPageWord(source.texts, (code & 0x80) ? IDS_PAPER_SUFFIX_LE : IDS_PAPER_SUFFIX_SE, suffix);
+    std::strcat(text, suffix);
     copyText(out, kValueTextSize, text, sizeof text, source.characters);
 }
 

@@ -21,10 +21,12 @@ struct ValueSource {
 enum : size_t { kValueTextSize = 32 };  // at most 31 characters and the terminator
 
 enum {
-    kWordLimit = 30,             // words and formats are read with this limit: 29 bytes
-    kDimensionFormatLimit = 15,  // the two dimension formats: 14 bytes
-    kPaperSuffixLength = 4,      // "(LE)" or "(SE)" after a paper word
-    // A paper word leaves room for its suffix within a value.
+    kWordLimit = 30,               // words and formats are read with this limit: 29 bytes
+    kDimensionFormatLimit = 15,    // the two dimension formats: 14 bytes
+    kFileHeaderSize = kWordLimit,  // the file list's headers, read as its kind words
+    kPaperSuffixLength = 4,        // the held suffixes "(LE)" and "(SE)" after a paper word
+    // A paper word leaves room for the held suffix within a value; the
+    // module check judges a module's own suffix with its paper words.
     kPaperWordMax = static_cast<int>(kValueTextSize) - 1 - kPaperSuffixLength,
 };
 

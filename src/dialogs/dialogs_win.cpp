@@ -6,10 +6,30 @@
 // The module rules name the question's buttons by these ids.
 static_assert(kOkButton == IDOK && kCancelButton == IDCANCEL, "the print question's buttons");
 
+namespace {
+
+// A dialog shown while its thread dispatches no message (the page being
+// prepared, the page printing) would wait for a paint that never comes: it
+// and its controls are painted at once, by messages sent to them, and
+// nothing queued is taken. A wait of no time for no message, which
+// dispatches nothing either, then lets the system put what was painted on
+// the screen (under Wine a window's painting may wait for one until then).
+HWND paintedNow(HWND dialog)
+{
+    if (dialog == nullptr || !IsWindowVisible(dialog))
+        return dialog;
+    RedrawWindow(dialog, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, 0);
+    return dialog;
+}
+
+}  // namespace
+
 HWND createWaitDialog(HMODULE module, HWND owner, const DialogSetup &setup)
 {
-    return CreateDialogParamA(module, MAKEINTRESOURCEA(IDD_WAIT), owner, waitDialogProc,
-                              reinterpret_cast<LPARAM>(&setup));
+    return paintedNow(CreateDialogParamA(module, MAKEINTRESOURCEA(IDD_WAIT), owner, waitDialogProc,
+                                         reinterpret_cast<LPARAM>(&setup)));
 }
 
 INT_PTR askToPrint(HMODULE module, HWND owner, const ConfirmSetup &setup)
@@ -20,8 +40,8 @@ INT_PTR askToPrint(HMODULE module, HWND owner, const ConfirmSetup &setup)
 
 HWND createPrintingDialog(HMODULE module, HWND owner, const DialogSetup &setup)
 {
-    return CreateDialogParamA(module, MAKEINTRESOURCEA(IDD_PRINTING), owner, printingDialogProc,
-                              reinterpret_cast<LPARAM>(&setup));
+    return paintedNow(CreateDialogParamA(module, MAKEINTRESOURCEA(IDD_PRINTING), owner,
+                                         printingDialogProc, reinterpret_cast<LPARAM>(&setup)));
 }
 
 INT_PTR CALLBACK waitDialogProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)

@@ -16,16 +16,16 @@ struct ConfirmSetup {
     void *context;
 };
 
-// Creates the wait dialog (modeless, owned by `owner`); null when it cannot
-// be created.
+// Creates the wait dialog (modeless, owned by `owner`), painted with its text
+// when its template shows it; null when it cannot be created.
 HWND createWaitDialog(HMODULE module, HWND owner, const DialogSetup &setup);
 
 // Asks the print question in a modal dialog owned by `owner`: 1 for yes, 0
 // for no, -1 when the dialog cannot be shown.
 INT_PTR askToPrint(HMODULE module, HWND owner, const ConfirmSetup &setup);
 
-// Creates the printing dialog (modeless, owned by `owner`); null when it
-// cannot be created.
+// Creates the printing dialog (modeless, owned by `owner`), painted as the
+// wait dialog is; null when it cannot be created.
 HWND createPrintingDialog(HMODULE module, HWND owner, const DialogSetup &setup);
 
 // The dialogs' handlers. The wait and printing dialogs are created with their

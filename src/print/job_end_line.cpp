@@ -3,17 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "content/line_text.h"
+
 namespace {
-
-bool isControlCharacter(unsigned char c)
-{
-    return c < 0x20 || c == 0x7f;
-}
-
-void writeEscaped(unsigned char c, char (&escaped)[8])
-{
-    std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-}
 
 // Appends to a line that keeps room for its ending; nothing past `limit`.
 class LineWriter {
@@ -39,9 +31,9 @@ public:
                 text("...");
                 break;
             }
-            if (isControlCharacter(c) || c == '"' || c == '\\') {
-                char escaped[8];
-                writeEscaped(c, escaped);
+            if (isEscapedInLine(c)) {
+                char escaped[5];
+                escapeForLine(c, escaped);
                 text(escaped);
             } else {
                 byte(static_cast<char>(c));
@@ -109,9 +101,10 @@ std::string escapeControlCharacters(const std::string &text)
     escapedText.reserve(text.size());
     for (const char byte : text) {
         const unsigned char c = static_cast<unsigned char>(byte);
-        if (isControlCharacter(c)) {
-            char escaped[8];
-            writeEscaped(c, escaped);
+        // The line passed on keeps its own quotes and escapes.
+        if (isEscapedInLine(c) && c != '"' && c != '\\') {
+            char escaped[5];
+            escapeForLine(c, escaped);
             escapedText += escaped;
         } else {
             escapedText += byte;

@@ -84,9 +84,9 @@ void drawFileList(PagePen &pen, const Page &page)
         const PageFile &file = page.files[i];
         const int y = kFileListTop + kFileListStep * i;
         if (i == 0) {
-            pen.text(80, kFileHeaderY, "ID");
-            pen.text(180, kFileHeaderY, "File Name");
-            pen.text(420, kFileHeaderY, "Contents");
+            pen.text(80, kFileHeaderY, page.words.fileId);
+            pen.text(180, kFileHeaderY, page.words.fileName);
+            pen.text(420, kFileHeaderY, page.words.fileContents);
         }
         pen.text(80, y, file.number);
         pen.text(180, y, file.name);
@@ -153,7 +153,7 @@ void drawPageWith(PageSurface &surface, const Page &page, const PageScale &scale
     surface.setBkMode(kBkTransparent);
     drawFileList(pen, page);
     surface.setMapMode(kMapText);
-    pen.text(80, 254, "Duplex");
+    pen.text(80, 254, page.words.duplex);
     if (page.networkShown == 0)
         pen.text(340, 142, page.networkNotice);
     drawRows(surface, pen, page);

@@ -95,12 +95,19 @@ run_check() {  # FILE [OPTION...]
   "${check[@]}" check "$@" >"$work/stdout.txt" 2>"$work/stderr.txt" </dev/null || rc=$?
   # The first line names the fonts the texts were measured with.
   measured=$(tr -d '\r' <"$work/stdout.txt" | sed -n 's/^texts measured on the page with //p')
-  out=$(tr -d '\r' <"$work/stdout.txt" | sed '/^texts measured on the page with /d')
+  # Without --code-page, the line before it says which code page the
+  # module's language chose.
+  read_in=$(tr -d '\r' <"$work/stdout.txt" | sed -n 's/^texts read in //p')
+  out=$(tr -d '\r' <"$work/stdout.txt" | sed -e '/^texts measured on the page with /d' \
+                                             -e '/^texts read in /d')
   err=$(tr -d '\r' <"$work/stderr.txt")
 }
 
 # --- The project's modules ----------------------------------------------
-for entry in en:1252 de:1252 ja:932; do
+# English, German and Japanese, and each language of tests/languages.txt, at
+# its code page.
+for entry in en:1252 de:1252 ja:932 \
+             $(awk '/^[a-z]/ { print $1 ":" $3 }' "$source/tests/languages.txt"); do
   language=${entry%:*}
   codePage=${entry#*:}
   name=cfgpage-$language.dll
@@ -163,6 +170,46 @@ for i in "${!classes[@]}"; do
   fi
 done
 
+# --- The code page of the module's language ------------------------------
+# Without --code-page, each project module is read in its language's code
+# page, and says so.
+for entry in en:1252:"English (0x0409)" de:1252:"German (0x0407)" ja:932:"Japanese (0x0411)"; do
+  IFS=: read -r language codePage said <<<"$entry"
+  name=cfgpage-$language.dll
+  run_check "$name"
+  if [[ $rc == 0 && $read_in == "code page $codePage, the code page of the module's language, $said" &&
+        $out == "$name: no problems (code page $codePage)" ]]; then
+    echo "ok: $name without --code-page is read in code page $codePage, its language's"
+  else
+    failed "$name without --code-page: exit $rc, \"$read_in\", output:"; echo "$out$err" | sed 's/^/    /'
+  fi
+done
+
+# --- What a translator gets wrong ------------------------------------------
+# A printing text of 111 bytes, within its limit, that needs three lines
+# where the dialog's text control shows two; the German script compiled
+# without its UTF-8 pragma, its letters each two characters.
+long_text='Printing the configuration page now: please wait while the document goes to the printer, this may take a while.'
+sed "s/^\( *IDS_PRINTING_TEXT, *\)\"[^\"]*\"/\1\"$long_text\"/" "$template" >long-text.rc
+sed 's/^#pragma code_page(65001)$//' "$source/resources/de/cfgpage-de.rc" >no-pragma.rc
+if build_module long-text.rc long-text.dll >long-text.build.log 2>&1 &&
+   build_module no-pragma.rc no-pragma.dll >no-pragma.build.log 2>&1; then
+  run_check long-text.dll
+  if [[ $rc == 1 && $out == 'dialog 104 (printing dialog): its printing text (string 302) "Printing the configuration page now: please wait while the document goes to the ..." needs 3 lines of '*' pixels in its text control, which shows 2 ('*' pixels high, '*' wide, in "MS Shell Dlg" 8 pt): the rest is cut'$'\n''long-text.dll: 1 problem (code page 1252)' ]]; then
+    echo "ok: a printing text that needs more lines than its control shows is named: ${out%%$'\n'*}"
+  else
+    failed "long-text.dll: exit $rc, output:"; echo "$out$err" | sed 's/^/    /'
+  fi
+  run_check no-pragma.dll
+  if [[ $rc == 1 && $out == 'string '*' (its texts): "'*'Ã'*'" and '*' other texts look like UTF-8 read as code page 1252 '*'#pragma code_page(65001); put that line at its top, before its texts, and build the module again'$'\n''no-pragma.dll: 1 problem (code page 1252)' ]]; then
+    echo "ok: a script compiled without its UTF-8 pragma is named once: ${out%%$'\n'*}"
+  else
+    failed "no-pragma.dll: exit $rc, output:"; echo "$out$err" | sed 's/^/    /'
+  fi
+else
+  failed "long-text.dll or no-pragma.dll does not build (long-text.build.log, no-pragma.build.log)"
+fi
+
 # --- The same findings as JSON ------------------------------------------
 run_check case-0.dll --json
 if [[ $rc == 1 && $out == *'"module": "case-0.dll"'* && $out == *'"problems": 1'* &&
@@ -198,6 +245,28 @@ for codePage in 1252 932; do
     failed "hostile.dll in code page $codePage: exit $rc (2 expected) after $took ms, message: $err"
   fi
 done
+
+# --- A module that would amplify its report -------------------------------
+# Every shown row at one place, all with one label of 65,535 characters: each
+# pair of rows runs into each other (hundreds of findings), and the label was
+# once measured and quoted whole in each. The report quotes a text cut to a
+# bound, lists at most 200 findings and counts the rest.
+sed -E -e 's/^( *40[0-4][0-9], *)"1, [0-9]+, 0, [0-9]+, [0-9]+,/\1"1, 7003, 0, 125, 142,/' \
+    -e "s/^( *IDS_ROW_LABEL_FIRST \+ 3, *)\"Default\"/\1\"$(head -c 65535 /dev/zero | tr '\0' W)\"/" \
+    "$template" >amplifying.rc
+build_module amplifying.rc amplifying.dll >amplifying.build.log 2>&1 ||
+  failed "amplifying.dll does not build (amplifying.build.log)"
+run_check amplifying.dll
+bytes=$(wc -c <"$work/stdout.txt")
+listed=$(grep -c '^string 7003 (label of row ' <<<"$out" || true)
+if [[ $rc == 1 && $bytes -lt 65536 && $listed -ge 100 &&
+      $out == *'over its limit of 127'* && $out == *'WWWW..." runs into label of row '* &&
+      $out == *$'\n... and '*' more, not listed'$'\n'* ]]; then
+  echo "ok: a module whose 33 shown rows stand at one place gives a report of $bytes bytes: ${out##*$'\n'}"
+else
+  failed "amplifying.dll: exit $rc, $bytes bytes, $listed row findings; the end of its report:"
+  tail -c 600 <<<"$out$err" | sed 's/^/    /'
+fi
 
 [[ $failures -eq 0 ]] || fail "$failures case(s) failed"
 echo "all module cases passed"

@@ -2,6 +2,7 @@
 // resource, id and message, counted in the code page's bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -171,7 +172,8 @@ const std::vector<Case> &cases()
         {"a tab does not separate",
          1252,
          [](ModuleContent &m) { setText(m, 4005, u"1, 7005, 0, 80\t125, 1, 0, 0"); },
-         {"string 4005 (row 5): number 4, \"80\t125\", is no plain decimal number: it reads as 80",
+         {"string 4005 (row 5): number 4, \"80\\x09125\", is no plain decimal number: it reads as "
+          "80",
           "string 4005 (row 5): holds 7 numbers where 8 belong: the layout loader stops at this "
           "row, and the rows after it stay off the page"}},
         {"a number beyond 32 bits",
@@ -252,6 +254,44 @@ const std::vector<Case> &cases()
          1252,
          [](ModuleContent &m) { m.iconGroups.clear(); },
          {"icon 101 (window icon): missing: the main window has no icon"}},
+        // The page words: each may be left out; a module's own paper suffix
+        // must fit beside every paper word within the value.
+        {"page words left out are no problem",
+         1252,
+         [](ModuleContent &m) {
+             for (unsigned id = IDS_DUPLEX_WORD; id <= IDS_PAPER_SUFFIX_LE; ++id)
+                 m.strings.erase(id);
+         },
+         {}},
+        {"a header over its place",
+         1252,
+         [](ModuleContent &m) {
+             setText(m, IDS_FILE_NAME_HEADER,
+                     u"Name of the file in the store"
+                     u"d list");
+         },
+         {"string 6602 (file list's name header): 35 bytes in code page 1252, over its limit of "
+          "29"}},
+        {"a tray format without its number",
+         1252,
+         [](ModuleContent &m) { setText(m, IDS_TRAY_FORMAT, u"Fach"); },
+         {"string 6604 (default tray format): \"Fach\" uses none of the 1 value the utility "
+          "passes: one is left out"}},
+        {"a row label that is a page word too",
+         1252,
+         [](ModuleContent &m) { setText(m, kFirstRowString + 5, u"1, 6601, 0, 80, 125, 1, 0, 0"); },
+         {"string 6601 (label of row 5): is also the file list's number header: the page shows "
+          "this text in both places"}},
+        {"a long suffix beside a long paper word",
+         1252,
+         [](ModuleContent &m) {
+             setText(m, 6539, u"Enveloppe C5 grand format ");  // 26 bytes
+             setText(m, 6540, u"A5 ");
+             setText(m, IDS_PAPER_SUFFIX_LE, u"(GC-1)");
+         },
+         {"string 6539 (paper-size word): \"Enveloppe C5 grand format \" with the suffix "
+          "\"(GC-1)\" (string 6606) takes 32 bytes in code page 1252, over the value's 31: the "
+          "suffix is cut"}},
         {"an image of the icon is missing",
          1252,
          [](ModuleContent &m) { m.iconGroups[IDI_APP].missingImages = {2}; },
@@ -267,6 +307,85 @@ TEST(ModuleCheck, EachProblemIsReportedWithItsIdAndMessage)
         c.change(module);
         EXPECT_EQ(findingLines(module, c.codePage), c.expected) << c.name;
     }
+}
+
+// A page word the module leaves out is a note: the page shows the English
+// word in its place.
+TEST(ModuleCheck, PageWordsLeftOutAreNotedWithTheEnglishWord)
+{
+    ModuleContent module = cleanModule();
+    EXPECT_TRUE(pageWordNotes(module).empty());
+    module.strings.erase(IDS_DUPLEX_WORD);
+    module.strings.erase(IDS_TRAY_FORMAT);
+    std::vector<std::string> lines;
+    for (const Finding &note : pageWordNotes(module))
+        lines.push_back(findingLine(note));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "string 6600 (word beside the duplex rows): not given: the page shows "
+                         "the English word \"Duplex\"",
+                         "string 6604 (default tray format): not given: the page shows the "
+                         "English word \"Tray %d\""}));
+}
+
+// A module's text in a finding: cut to a bound, and nothing in it that a
+// terminal would take as a command or that would break the line.
+TEST(ModuleCheck, QuotedTextsAreCutAndTheirControlCharactersEscaped)
+{
+    const struct {
+        std::string text, quoted;
+    } quotes[] = {
+        {"Paper", "\"Paper\""},
+        {"\x1b[2J\x1b]0;title\x07", "\"\\x1B[2J\\x1B]0;title\\x07\""},
+        {"two\r\nlines\x7f", "\"two\\x0D\\x0Alines\\x7F\""},
+        {"say \"hi\" \\", "\"say \\x22hi\\x22 \\x5C\""},
+        // A C1 control (CSI, U+009B) as its two bytes; a letter beside it
+        // (U+00E9) and a three-byte one stay as they are.
+        {"\xc2\x9b"
+         "6n \xc3\xa9\xe2\x82\xac",
+         "\"\\xC2\\x9B6n \xc3\xa9\xe2\x82\xac\""},
+        {std::string(kQuotedCharacters, 'W'), "\"" + std::string(kQuotedCharacters, 'W') + "\""},
+        {std::string(65535, 'W'), "\"" + std::string(kQuotedCharacters, 'W') + "...\""},
+        // Cut by characters, never inside one.
+        {std::string(kQuotedCharacters - 1, 'W') + "\xe2\x82\xac\xe2\x82\xac",
+         "\"" + std::string(kQuotedCharacters - 1, 'W') + "\xe2\x82\xac...\""},
+    };
+    for (const auto &q : quotes)
+        EXPECT_EQ(quotedText(q.text), q.quoted) << q.text.substr(0, 20);
+
+    // In a finding, as the report prints it.
+    ModuleContent module = cleanModule();
+    module.strings[IDS_MODEL_FORMAT] = u"Model\x1b]0;owned\x07";
+    const std::vector<std::string> lines = findingLines(module, 1252);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "string 6424 (model format): \"Model\\x1B]0;owned\\x07\" uses none of "
+                        "the 1 value the utility passes: one is left out");
+}
+
+// A script saved as UTF-8 and compiled as 1252: every letter beyond ASCII
+// two characters. Named once; the same letters read right are no finding,
+// nor is one text that happens to look so.
+TEST(ModuleCheck, TextsOfUtf8ReadInAnotherCodePageAreNamedOnce)
+{
+    ModuleContent module = cleanModule();
+    module.strings[IDS_ROW_LABEL_FIRST + 5] = u"L\u00e4nge";
+    module.strings[IDS_ROW_LABEL_FIRST + 6] = u"Gr\u00f6\u00dfe";
+    module.strings[IDS_ROW_LABEL_FIRST + 7] = u"Param\u00e8tres";
+    EXPECT_EQ(findingLines(module, 1252), std::vector<std::string>());
+    module.strings[IDS_ROW_LABEL_FIRST + 7] = u"Param\u00c3\u00a8tres";
+    EXPECT_EQ(findingLines(module, 1252), std::vector<std::string>());
+
+    module.strings[IDS_ROW_LABEL_FIRST + 5] = u"L\u00c3\u00a4nge";
+    module.strings[IDS_ROW_LABEL_FIRST + 6] = u"Gr\u00c3\u00b6\u00c3\u0178e";
+    const std::string named =
+        "string 7005 (its texts): \"L\xc3\x83\xc2\xa4nge\" and 2 other texts look like UTF-8 "
+        "read as code page 1252 (\"L\xc3\xa4nge\" in UTF-8): the script was saved as UTF-8 but "
+        "compiled without #pragma code_page(65001); put that line at its top, before its "
+        "texts, and build the module again";
+    EXPECT_EQ(findingLines(module, 1252), std::vector<std::string>{named});
+    // Read in 1251 as the check's code page, the compiler's 1252 still shows
+    // it, once, beside the letters 1251 lacks.
+    const std::vector<std::string> in1251 = findingLines(module, 1251);
+    EXPECT_EQ(std::count(in1251.begin(), in1251.end(), named), 1);
 }
 
 TEST(ModuleCheck, FindingsComeInOrderOfResourceAndId)

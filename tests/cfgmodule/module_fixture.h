@@ -37,10 +37,17 @@ inline ModuleContent cleanModule()
         module.strings[IDS_ROW_LABEL_FIRST + n] = utf16("Label " + std::to_string(n));
     }
     const uint32_t visible = 0x10000000;
-    module.dialogs[IDD_WAIT] = DialogTemplate{visible, {{IDC_MESSAGE, 0x82, u""}}};
-    module.dialogs[IDD_CONFIRM] = DialogTemplate{
-        0, {{IDC_MESSAGE, 0x82, u""}, {kOkButton, 0x80, u""}, {kCancelButton, 0x80, u""}}};
-    module.dialogs[IDD_PRINTING] = DialogTemplate{visible, {{IDC_MESSAGE, 0, u"STATIC"}}};
+    // The dialogs' places and font as the project's modules have them.
+    const DialogFont font = {u"MS Shell Dlg", 8, 400, false};
+    module.dialogs[IDD_WAIT] =
+        DialogTemplate{visible, {{IDC_MESSAGE, 0x82, u"", 0x1, 10, 16, 170, 18}}, font};
+    module.dialogs[IDD_CONFIRM] = DialogTemplate{0,
+                                                 {{IDC_MESSAGE, 0x82, u"", 0x0, 12, 12, 186, 26},
+                                                  {kOkButton, 0x80, u"", 0x1, 92, 48, 50, 14},
+                                                  {kCancelButton, 0x80, u"", 0x0, 148, 48, 50, 14}},
+                                                 font};
+    module.dialogs[IDD_PRINTING] =
+        DialogTemplate{visible, {{IDC_MESSAGE, 0, u"STATIC", 0x1, 10, 16, 170, 18}}, font};
     module.iconGroups[IDI_APP] = IconGroup{2, {}};
     return module;
 }

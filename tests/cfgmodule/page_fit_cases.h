@@ -101,11 +101,22 @@ inline const PageFitCase kPageFitCases[] = {
     {"model text into the title", IDS_MODEL_FORMAT, u"%s Series Pro XL",
      "string 6300 (page title): \"Configuration Page\" runs into model text \"Office "
      "Printer 4200 Series Pro \" by "},
+    // The page words as the module gives them, not the English ones.
+    {"the module's duplex word into its rows", IDS_DUPLEX_WORD, u"Impression recto verso",
+     "string 6600 (word beside the duplex rows): \"Impression recto verso\" runs into "},
+    {"the module's number header into the name header", IDS_FILE_ID_HEADER,
+     u"NUMERO DU FICHIER EN MEMOIRE",
+     "string 6601 (file list's number header): \"NUMERO DU FICHIER EN MEMOIRE\" runs into file "
+     "list's "
+     "name header \"File Name\" by "},
     {"title into the model name", IDS_TITLE, u"Configuration and status page",
      "string 6300 (page title): \"Configuration and status page\" runs into model text "
      "\"Office Printer 4200\" by "},
 };
 
-// The project's modules measured on the page. The Japanese module is left out:
-// the native measurer's Liberation Sans has no Japanese.
-inline const char *const kProjectModuleScripts[] = {"en/cfgpage-en.rc", "de/cfgpage-de.rc"};
+// The project's modules measured on the page. The Japanese, Chinese and Korean
+// modules are left out: the native measurer's Liberation Sans has none of
+// their characters.
+inline const char *const kProjectModuleScripts[] = {
+    "en/cfgpage-en.rc", "de/cfgpage-de.rc", "fr/cfgpage-fr.rc", "es/cfgpage-es.rc",
+    "it/cfgpage-it.rc", "pt/cfgpage-pt.rc", "pl/cfgpage-pl.rc", "ru/cfgpage-ru.rc"};

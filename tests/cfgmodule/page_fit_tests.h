@@ -5,12 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <iostream>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "code_page.h"
+#include "content/module_rules.h"
 
 #include "content/layout_table.h"
 #include "page_fit.h"
 #include "page_fit_cases.h"
+#include "record_fit.h"
 
 // The check's findings on `module`, a line each.
 template <class Measurer>
@@ -68,5 +76,83 @@ TEST_F(PageFitTest, RowLabelIsMeasuredWhenTheLoaderShowsTheRow)
         module.strings[IDS_ROW_LABEL_FIRST + 12] = u"Width of the paper sheet";
         const std::string found = pageFitFindings(module, measurer);
         EXPECT_EQ(found.find(tooWide) != std::string::npos, c.measured) << found;
+    }
+}
+
+// A record's texts on the page of the English module: the typical record
+// fits; each text made too long is named by its field with what it runs
+// into or how it is cut, and its room; a text that fits its room is not.
+TEST_F(PageFitTest, RecordTextsAreMeasuredInTheirPlacesWithTheirRoom)
+{
+    const ModuleContent module = moduleFromScript("en/cfgpage-en.rc");
+    CharacterRule characters;
+    ASSERT_TRUE(characterRuleFor(1252, &characters));
+    const auto findings = [&](const StatusRecord &record) {
+        std::string lines;
+        for (const Finding &f : checkRecordFit(record, module, 1252, characters, measurer).findings)
+            lines += f.what + ": " + f.message + "\n";
+        return lines;
+    };
+    const auto set = [](char *field, size_t size, const std::string &text) {
+        std::snprintf(field, size, "%s", text.c_str());
+    };
+    StatusRecord typical = {};
+    set(typical.deviceName, sizeof typical.deviceName, kTypicalDeviceName);
+    typical.netFlags = 0x80;  // the network is on: its rows are shown
+    typical.flags = kFlagFileList;
+    set(typical.netNameText, sizeof typical.netNameText, "office-printer");
+    set(typical.files[0].name, sizeof typical.files[0].name, "letterhead.pcl");
+    typical.files[0].kind = 1;
+    typical.files[1].kind = 255;
+    EXPECT_EQ(findings(typical), "");
+    const RecordFit fit = checkRecordFit(typical, module, 1252, characters, measurer);
+    std::string fields;
+    for (const RecordTextFit &text : fit.texts)
+        fields += text.field + " to " + text.neighbour + "; ";
+    EXPECT_EQ(fields, "deviceName to the title; netIdText to the page's right frame; netNameText "
+                      "to the page's right frame; row37Text to the label of row 38; files[0].name "
+                      "to file 1's kind; ");
+    ASSERT_FALSE(fit.texts.empty());
+    EXPECT_GT(fit.texts.back().roomCharacters, 30);
+
+    const struct {
+        const char *name;
+        std::function<void(StatusRecord &)> change;
+        std::vector<std::string> starts;
+    } cases[] = {
+        {"a device name of 59 characters",
+         [&](StatusRecord &r) {
+             set(r.deviceName, sizeof r.deviceName,
+                 "Workgroup Laser 40N: a device name of fifty-nine characters");
+         },
+         {"deviceName: \"Workgroup Laser 40N: a device n\" runs into the title \"Configuration "
+          "Page\" by ",
+          "deviceName: \"Workgroup Laser 40N: a device name of fifty-nine characters\" is cut to "
+          "its first 31 of 59 bytes on the page: its room is "}},
+        {"a network name of 32 characters",
+         [&](StatusRecord &r) {
+             set(r.netNameText, sizeof r.netNameText, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+         },
+         {"netNameText: \"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345\" is cut to its first 31 of 32 bytes "
+          "on the page: its room is "}},
+        // (It runs past the frame too where the body font is as wide as
+        // Arial, not under Wine: that line is not asked for.)
+        {"a file name of 40 wide letters",
+         [&](StatusRecord &r) {
+             set(r.files[0].name, sizeof r.files[0].name, std::string(40, 'W'));
+         },
+         {"files[0].name: \"" + std::string(40, 'W') + "\" runs into file 1's kind \""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        StatusRecord record = typical;
+        c.change(record);
+        std::istringstream lines(findings(record));
+        std::vector<std::string> found;
+        for (std::string line; std::getline(lines, line);)
+            found.push_back(line);
+        ASSERT_EQ(found.size(), c.starts.size()) << findings(record);
+        for (size_t i = 0; i < found.size(); ++i)
+            EXPECT_EQ(found[i].substr(0, c.starts[i].size()), c.starts[i]);
     }
 }

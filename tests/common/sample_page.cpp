@@ -9,10 +9,10 @@
 
 namespace {
 
-// Label ids of the rows, 6600 + row number.
+// Label ids of the rows, 6700 + row number.
 unsigned labelId(int row)
 {
-    return 6600u + static_cast<unsigned>(row);
+    return 6700u + static_cast<unsigned>(row);
 }
 
 void addRow(StringTable &t, int row, int shown, int x, int y, int align, const char *label)

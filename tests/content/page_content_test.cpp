@@ -131,7 +131,7 @@ TEST_F(PageContentTest, HeadingLabelsArePaddedTo31Characters)
         {14, &forty, forty},
     };
     for (const auto &c : cases)
-        strings[6600u + c.row] = *c.label;
+        strings[6700u + c.row] = *c.label;
     build();
     for (const auto &c : cases)
         EXPECT_EQ(label(c.row), c.expected) << "row " << c.row;
@@ -141,7 +141,7 @@ TEST_F(PageContentTest, HeadingLabelsArePaddedTo31Characters)
 
 TEST_F(PageContentTest, MissingHeadingStringGives31Spaces)
 {
-    strings.erase(6604);
+    strings.erase(6704);
     build();
     EXPECT_EQ(label(4), std::string(31, ' '));
 }
@@ -175,13 +175,13 @@ TEST_F(PageContentTest, EachLabelIsReadOnce)
     const CountingTexts counting(strings);
     prepareSamplePage(job, counting, record);
     for (int row : {3, 4, 5, 9, 11, 14, 31, 38})
-        EXPECT_EQ(counting.reads[6600u + row], 1) << "label of row " << row;
+        EXPECT_EQ(counting.reads[6700u + row], 1) << "label of row " << row;
     EXPECT_EQ(label(4), "Paper Size" + std::string(21, ' '));
 }
 
 TEST_F(PageContentTest, HeadingLabelIsReadWithLimit128)
 {
-    strings[6611] = std::string(200, 'x');
+    strings[6711] = std::string(200, 'x');
     build();
     EXPECT_EQ(label(11), std::string(127, 'x'));
 }
@@ -260,10 +260,10 @@ TEST_F(PageContentTest, RowsLeftOutByTheModelStillGetValues)
 TEST_F(PageContentTest, RowsNeverShown)
 {
     for (int n : {0, 1, 2, 19}) {
-        strings[4000u + n] = "1, " + std::to_string(6600 + n) + ", 0, 80, 150, 1, 0, 0";
-        strings[6600u + n] = "never" + std::to_string(n);
+        strings[4000u + n] = "1, " + std::to_string(6700 + n) + ", 0, 80, 150, 1, 0, 0";
+        strings[6700u + n] = "never" + std::to_string(n);
     }
-    strings[4020] = "0, 6620, 0, 345, 233, 1, 0, 0";
+    strings[4020] = "0, 6720, 0, 345, 233, 1, 0, 0";
     build();
     for (int n : {0, 1, 2, 19}) {
         EXPECT_EQ(job.page.rows[n].shown, 0) << n;
@@ -332,6 +332,74 @@ TEST_F(PageContentTest, WithoutARecordThePageIsEmpty)
         EXPECT_EQ(row.shown, 0);
         EXPECT_STREQ(row.value, "");
     }
+    // The fixed word beside the duplex rows stands on an empty page too.
+    EXPECT_STREQ(job.page.words.duplex, "Duplex");
+}
+
+// The page's fixed words: a module's own where it gives them, and where it
+// lacks one (or leaves it empty) the English word, so that a module made
+// without them prints as it always did.
+TEST_F(PageContentTest, PageWordsFromTheModuleOrInEnglish)
+{
+    const struct Case {
+        const char *name;
+        std::map<unsigned, std::string> given;
+        const char *duplex, *id, *fileName, *contents, *tray, *shortEdge, *longEdge;
+    } cases[] = {
+        {"none given", {}, "Duplex", "ID", "File Name", "Contents", "Tray 2", "A4(SE)", "A4(LE)"},
+        {"all given",
+         {{IDS_DUPLEX_WORD, "Recto verso"},
+          {IDS_FILE_ID_HEADER, "No"},
+          {IDS_FILE_NAME_HEADER, "Nom"},
+          {IDS_FILE_CONTENTS_HEADER, "Contenu"},
+          {IDS_TRAY_FORMAT, "Bac %d"},
+          {IDS_PAPER_SUFFIX_SE, "(PC)"},
+          {IDS_PAPER_SUFFIX_LE, "(GC)"}},
+         "Recto verso",
+         "No",
+         "Nom",
+         "Contenu",
+         "Bac 2",
+         "A4(PC)",
+         "A4(GC)"},
+        {"some given, one empty",
+         {{IDS_FILE_ID_HEADER, ""}, {IDS_TRAY_FORMAT, "%d. Fach"}, {IDS_PAPER_SUFFIX_LE, "(LSZ)"}},
+         "Duplex",
+         "ID",
+         "File Name",
+         "Contents",
+         "2. Fach",
+         "A4(SE)",
+         "A4(LSZ)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (const auto &word : c.given)
+            strings[word.first] = word.second;
+        record.defaultSource = 3;
+        record.trayPaper[0] = 9;
+        record.trayPaper[1] = 9 | 0x80;
+        build();
+        EXPECT_STREQ(job.page.words.duplex, c.duplex);
+        EXPECT_STREQ(job.page.words.fileId, c.id);
+        EXPECT_STREQ(job.page.words.fileName, c.fileName);
+        EXPECT_STREQ(job.page.words.fileContents, c.contents);
+        EXPECT_EQ(value(3), c.tray);
+        EXPECT_EQ(value(5), c.shortEdge);
+        EXPECT_EQ(value(6), c.longEdge);
+    }
+}
+
+// A module's suffix stands after the paper word within the value's 31
+// characters; what does not fit is cut at the value's end.
+TEST_F(PageContentTest, PaperWordAndLongSuffixAreCutTogether)
+{
+    strings[6539] = std::string(27, 'p');
+    strings[IDS_PAPER_SUFFIX_SE] = "(0123456789)";
+    record.trayPaper[0] = 9;
+    build();
+    EXPECT_EQ(value(5), std::string(27, 'p') + "(012");
 }
 
 // networkShown follows the record of the last build, and the network rows are

@@ -18,6 +18,11 @@
 #                     (code page 932, country 81) on A4, with a record whose
 #                     device name and network name are cut at their fields:
 #                     read back by OCR, every Japanese text whole
+#   print-LANG        a shipped language's module (tests/languages.txt:
+#                     fr, es, it, pt, pl, ru, zh, ko) under a locale of its
+#                     code page, with that locale's country: every text
+#                     of the module that the page shows read back whole in
+#                     its place, by pdftotext, or by OCR for Korean
 #   print-utf8        a resource module of its own under a locale for which
 #                     Wine takes UTF-8 (65001) as the ANSI code page, with a
 #                     record in UTF-8: every text cut at its field ends before
@@ -65,6 +70,19 @@ case $case_name in
   print-japanese) prefix=$tree/wineprefix-ja case_locale=ja_JP.UTF-8 ;;
   print-utf8) prefix=$tree/wineprefix-utf8 case_locale=hi_IN.UTF-8 ;;
 esac
+# A shipped language's case takes its locale, code page, country and way of
+# reading the page from the table. These cases share the Japanese case's
+# prefix: each case's server, started under its locale with its fonts'
+# settings, ends with the case, so that the next starts afresh under its own.
+language_row=""
+[[ $case_name != print-* ]] ||
+  language_row=$(awk -v l="${case_name#print-}" '$1 == l' "$source/tests/languages.txt")
+if [[ -n $language_row ]]; then
+  read -r language case_locale language_code_page language_country language_paper \
+    language_fonts reading ocr_language <<<"$language_row"
+  case_locale+=.UTF-8
+  prefix=$tree/wineprefix-ja
+fi
 bin=$tree/bin
 out=$tree/pictures
 queue=PDF
@@ -105,11 +123,11 @@ check_queue "$queue"
 check_programs cfgpage.exe cfgpage-en.dll cfgpage-de.dll cfgsend.exe e2e_probe.exe
 # The Japanese case's prefix has no stand-in for Arial (see below).
 fonts=()
-[[ $case_name != print-japanese ]] || fonts=(--system-fonts)
+[[ $case_name != print-japanese && ${language_fonts:-} != system ]] || fonts=(--system-fonts)
 check_prefix "${fonts[@]}" >/dev/null
 
 module=$(windows_path "$bin/cfgpage-en.dll")
-language=en
+[[ -n $language_row ]] || language=en
 record=$(windows_path "$source/examples/full.json")
 # The device name of the record, which the page's model line shows.
 device_name="Workgroup Laser 40N"
@@ -134,6 +152,12 @@ elif [[ $case_name == print-japanese ]]; then
   module=$(windows_path "$bin/cfgpage-ja.dll")
   language=ja
   use_record_in 932 japanese.json
+elif [[ -n $language_row ]]; then
+  check_programs "cfgpage-$language.dll"
+  probe_ask code-page || true
+  [[ $probe_said == "$language_code_page" ]] ||
+    fail "Wine reports the ANSI code page '$probe_said' under LC_ALL=$LC_ALL, not $language_code_page"
+  module=$(windows_path "$bin/cfgpage-$language.dll")
 elif [[ $case_name == print-utf8 ]]; then
   # Wine takes UTF-8 as the ANSI code page for a locale that has no ANSI code
   # page of its own, such as Hindi (India), the case's locale (see above). Its
@@ -171,25 +195,22 @@ use_country() {
 key_is_gone() { probe_ask key && [[ $probe_said == gone ]]; }
 
 # The values of examples/full.json in each language's rows, by row number:
-# "row=text" separated by "|". Row 3's "Tray %d" is the program's own text.
+# "row=text" separated by "|". Row 3 is the module's tray format, filled.
 row_values() {
   case $1 in
     en) echo '3=Tray 2|5=A4 (SE)|12=120.5 mm|31=Enabled|33=00:1B:7C:3A:9E:21|34=WL40N-3A9E21|37=FW 2.14.07|38=64 MB' ;;
-    de) echo '3=Tray 2|5=A4 (SE)|12=120,5 mm|13=250,0 mm|31=Aktiviert|33=00:1B:7C:3A:9E:21|34=WL40N-3A9E21|37=FW 2.14.07|38=64 MB' ;;
+    de) echo '3=Fach 2|5=A4 (SSZ)|12=120,5 mm|13=250,0 mm|31=Aktiviert|33=00:1B:7C:3A:9E:21|34=WL40N-3A9E21|37=FW 2.14.07|38=64 MB' ;;
   esac
 }
 
 # The page's texts where the page grid puts them; see check_page.awk. The
-# program's own texts and places are fixed. The resource module's texts (title,
-# model line, headings, file kinds, row labels) are read from the module by the
+# places of the program's own texts are fixed. The resource module's texts
+# (title, model line, headings, the word beside the duplex rows, the file
+# list's headers, file kinds, row labels) are read from the module by the
 # probe, and the rows stand where the module's row strings put them.
 page_texts() {
   cat <<'TEXTS'
 # word             grid x  grid y  edge
-Duplex             80      254     left     drawn by the program itself
-ID                 80      355     left     file list header
-File               180     355     left
-Contents           420     355     left
 Courier            180     362     left     first file
 job-archive.dat    180     425     left     tenth file
 TEXTS
@@ -197,9 +218,11 @@ TEXTS
     printf '%02d 80 %d left\n' $((i + 1)) $((362 + 7 * i))
   done
   # Title and model line (the format filled with the device name), the four
-  # information lines, the four section headings, the kinds of the fifth and
-  # sixth file (kinds 4 and 5): id, x, y, which word, edge.
-  wine_run e2e_probe.exe strings "$module" 6300 6424 6425 6426 6427 6428 6429 6430 6431 6303 6516 6517 |
+  # information lines, the four section headings, the word beside the duplex
+  # rows and the file list's three headers, the kinds of the fifth and sixth
+  # file (kinds 4 and 5): id, x, y, which word, edge.
+  wine_run e2e_probe.exe strings "$module" 6300 6424 6425 6426 6427 6428 6429 6430 6431 6303 \
+    6600 6601 6602 6603 6516 6517 |
     tr -d '\r' | awk -F '\t' -v device="$device_name" '
     BEGIN {
       place[6300] = "50 45 first left"; place[6424] = "550 45 last right"
@@ -207,6 +230,8 @@ TEXTS
       place[6427] = "55 122 first left"; place[6428] = "330 122 first left"
       place[6429] = "70 132 first left"; place[6430] = "70 289 first left"
       place[6431] = "70 323 first left"; place[6303] = "70 345 first left"
+      place[6600] = "80 254 first left"; place[6601] = "80 355 first left"
+      place[6602] = "180 355 first left"; place[6603] = "420 355 first left"
       place[6516] = "420 390 first left"; place[6517] = "420 397 first left"
     }
     $1 in place {
@@ -217,7 +242,7 @@ TEXTS
       print (p[3] == "last" ? w[n] : w[1]), p[1], p[2], p[4]
       found++
     }
-    END { if (found != 12) print "texts-missing-from-the-module 0 0 left" }'
+    END { if (found != 16) print "texts-missing-from-the-module 0 0 left" }'
   # Rows with the values of examples/full.json: the label at the row's place,
   # the value in its column (x 180 for a row at x 300 or less, else 420),
   # both aligned as the row says.
@@ -241,6 +266,72 @@ TEXTS
       found++
     }
     END { if (found != n) print "rows-missing-from-the-module 0 0 left" }'
+}
+
+# A Korean page read back by OCR: its font, as the Japanese page's, has no
+# Unicode map. Every text of the module that starts at its place
+# (ocr_texts.awk) is cut out of the page rendered at 275 dpi, where it
+# stands; the cut-outs, stacked into one picture, are read by one Tesseract
+# run with the language's data, and each text's own letters must be read in
+# its box. At 275 dpi Tesseract 4.1 reads every one of them; at 300 it reads
+# the bold heading "일반" as "이바근ㄴ" (the PDF's bold outlines are notched).
+check_ocr_texts() {  # PDF
+  local page=$out/$case_name.275dpi size crops stacked=$out/$case_name.stacked
+  local cut=() text left top width height
+  pdftoppm -r 275 -gray -png -singlefile "$1" "$page"
+  module_page_texts >"$out/$case_name.texts.txt"
+  size=$(identify -format '%w %h' "$page.png")
+  crops=$out/$case_name.crops.txt
+  LC_ALL=C awk -F '\t' -v mode=crops -v width="${size% *}" -v height="${size#* }" \
+    -f "$here/ocr_texts.awk" "$out/$case_name.texts.txt" >"$crops"
+  while IFS=$'\t' read -r text left top width height _; do
+    cut+=("mpr:page[${width}x$height+$left+$top]")
+  done <"$crops"
+  convert "$page.png" -write mpr:page +delete "${cut[@]}" -bordercolor white -border 30 \
+    -append "$stacked.png"
+  if ! tesseract "$stacked.png" "$out/$case_name.ocr" -l "$ocr_language" --psm 6 tsv >/dev/null 2>&1; then
+    rm -f -- "$page.png"
+    check "tesseract reads the page (tesseract-ocr-$ocr_language from scripts/setup.sh)" false
+    return
+  fi
+  # The texts the stacked run misread, each read again in its cut-out alone.
+  local misread=$out/$case_name.misread.txt alone=$out/$case_name.alone.tsv number
+  : >"$alone"; : >"$misread"
+  if ! LC_ALL=C awk -F '\t' -v mode=check -v misread="$misread" -f "$here/ocr_texts.awk" \
+       "$crops" "$out/$case_name.ocr.tsv" >/dev/null; then
+    while read -r number; do
+      IFS=$'\t' read -r text left top width height _ < <(sed -n "${number}p" "$crops")
+      convert "$page.png" -crop "${width}x$height+$left+$top" +repage -bordercolor white \
+        -border 30 "$out/$case_name.alone.png"
+      printf '%s\t%s\n' "$number" \
+        "$(tesseract "$out/$case_name.alone.png" - -l "$ocr_language" --psm 7 2>/dev/null | tr -d '\n')" \
+        >>"$alone"
+    done <"$misread"
+    rm -f -- "$out/$case_name.alone.png"
+  fi
+  rm -f -- "$page.png" "$misread"
+  check "every text of the module read back whole in its place (the texts cut out: $stacked.png)" \
+    env LC_ALL=C awk -F '\t' -v mode=check -v alone="$alone" -f "$here/ocr_texts.awk" \
+      "$crops" "$out/$case_name.ocr.tsv"
+}
+
+# Every text of the module that the page of examples/full.json shows, filled
+# as the page fills it, with its place (module_texts.awk): the strings and
+# the rows, as the probe reads them from the module.
+# The model text (the record's device name in Latin letters) ends about 5
+# points short of its place when Wine draws it with a font of the Chinese or
+# Korean character set, as the page of such a system does: there only its
+# line is checked.
+model_edge=right
+[[ ${language_fonts:-} != system ]] || model_edge=any
+module_page_texts() {
+  local ids=(6300 6424 6425 6426 6427 6428 6429 6430 6431 6303 6506 6507 6513 6514 6515 6516
+             6517 6518 6519 6523 6524 6527 6530 6531 6532 6533 6534 6535 6539 6540
+             6600 6601 6602 6603 6604 6605 6606)
+  { wine_run e2e_probe.exe strings "$module" "${ids[@]}" | sed 's/^/s\t/'
+    wine_run e2e_probe.exe rows "$module" | sed 's/^/r\t/'; } | tr -d '\r' |
+    awk -F '\t' -v model_edge="$model_edge" \
+      -f "$here/module_texts.awk"
 }
 
 # The words of the German page that hold the module's Windows-1252 letters,
@@ -385,7 +476,7 @@ check_printed_page() {  # PDF PAPER(A4|Letter)
     Letter) check "Letter portrait (612 x 792 pt)" awk -v s="$size" 'BEGIN { split(s, p, " ");
           exit !(p[1] > 610 && p[1] < 614 && p[2] > 790 && p[2] < 794) }' ;;
   esac
-  if [[ -n ${CFGPAGE_PAGES_COMPARED:-} && ($language == en || $language == ja) ]]; then
+  if [[ -n ${CFGPAGE_PAGES_COMPARED:-} && ($language == en || $language == ja || -n $language_row) ]]; then
     # The 32-bit machine's pages are compared afterwards word for word, text
     # and box, with the x86_64 tree's page of the same case, which passed the
     # checks below (scripts/guest32/test.sh): what they check follows from
@@ -394,11 +485,27 @@ check_printed_page() {  # PDF PAPER(A4|Letter)
     # the words pdftotext reads there are the font subset's glyph numbers.
     [[ $language == ja ]] || pdftotext -bbox "$pdf" "$out/$case_name.words.html"
     echo "texts and places: left to the comparison with the x86_64 page"
+  elif [[ ${reading:-} == text ]]; then
+    pdftotext -bbox "$pdf" "$out/$case_name.words.html"
+    module_page_texts >"$out/$case_name.texts.txt"
+    # The word boxes' numbers are read with a decimal point, whatever the
+    # case's locale says.
+    check "every text of the module whole in its place (the texts: $out/$case_name.texts.txt)" \
+      env LC_ALL=C awk -f "$here/check_page.awk" "$out/$case_name.texts.txt" "$out/$case_name.words.html"
+  elif [[ ${reading:-} == ocr ]]; then
+    check_ocr_texts "$pdf"
   elif [[ $language == ja ]]; then
     check_japanese_texts "$pdf"
   elif [[ $language == utf8 ]]; then
     pdftotext -bbox "$pdf" "$out/$case_name.words.html"
     check_utf8_texts "$pdf" "$out/$case_name.words.html"
+    # The module has no page words of its own: the English ones stand in
+    # their places, as on every page before there were any.
+    check "the English page words, for a module without its own" \
+      awk -v printable_height="$printable_height" -f "$here/check_page.awk" \
+      <(printf '%s\n' 'Duplex 80 254 left' 'ID 80 355 left' 'File 180 355 left' \
+          'Contents 420 355 left' 'Tray 180 142 left' '(SE) 0 153 any' '(LE) 0 161 any') \
+      "$out/$case_name.words.html"
   else
     pdftotext -bbox "$pdf" "$out/$case_name.words.html"
     check "texts in their places" awk -v printable_height="$printable_height" -f "$here/check_page.awk" \
@@ -622,18 +729,32 @@ run_package_case() {
   zip=$(release_package)
   echo "package: $zip"
   listing=$(unzip -Z1 "$zip" | sed '/\/$/d' | sort)
-  expected=$({ printf '%s\n' cfgpage.exe cfgpage-en.dll cfgpage-de.dll cfgpage-ja.dll cfgsend.exe \
-                 cfgrecord.exe cfgmodule.exe cfgpagesend.dll cfgpagesend.def cfgsample.exe \
-                 INTEGRATION.txt cfgpage_record.schema.json \
-                 include/cfgpage_record.h include/cfgpage_send.h sample/send_sample.c
+  expected=$({ printf '%s\n' cfgpage.exe cfgsend.exe cfgrecord.exe cfgmodule.exe cfgpagesend.dll \
+                 cfgpagesend.def cfgsample.exe \
+                 INTEGRATION.txt LICENSE.txt cfgpage_record.schema.json \
+                 include/cfgpage_record.h include/cfgpage_send.h include/cfgpage_check.h \
+                 sample/send_sample.c
+               printf 'cfgpage-%s.dll\n' en de ja
+               awk '/^[a-z]/ { print "cfgpage-" $1 ".dll" }' "$source/tests/languages.txt"
                printf 'language-kit/%s\n' BUILDING.txt build-mingw.sh cfgpage-en.rc resource_ids.h \
                  layout_rows.rc2 app.ico
                (cd "$source/examples" && ls -1 -- *.json) | sed 's|^|examples/|'; } | sort)
-  check "the package holds the utility, the three modules, the three tools, the sending library with its .def file, the sample, every example record, the schema and the notes at its root, the headers in include/, the sample's source in sample/ and the language kit in language-kit/" \
+  check "the package holds the utility, every language's module, the three tools, the sending library with its .def file, the sample, every example record, the schema, the notes and the licence at its root, the headers in include/, the sample's source in sample/ and the language kit in language-kit/" \
     diff <(echo "$expected") <(echo "$listing")
 
   temporary=$(mktemp -d "${TMPDIR:-/tmp}/cfgpage-package.XXXXXX")
   unzip -q "$zip" -d "$temporary"
+  # The guides and the licence ship as they stand in the checkout, with the
+  # version filled in and Windows line ends.
+  local version shipped
+  version=${zip##*/cfgpage-}
+  version=${version%-win*.zip}
+  for shipped in INTEGRATION.txt:docs/integration.txt language-kit/BUILDING.txt:docs/translation.txt \
+                 LICENSE.txt:LICENSE; do
+    check "the package's ${shipped%%:*} is ${shipped#*:} of the checkout" \
+      cmp <(sed "s/@PROJECT_VERSION@/$version/g; s/\$/\r/" "$source/${shipped#*:}") \
+          "$temporary/${shipped%%:*}"
+  done
   local path="" entry
   IFS=: read -ra entries <<<"$PATH"
   for entry in "${entries[@]}"; do
@@ -704,6 +825,8 @@ case $case_name in
   print-german) run_print_case 49 A4 cfgsend ;;
   print-japanese) run_print_case 81 A4 ;;
   print-utf8) run_print_case 91 A4 ;;
+  print-*) [[ -n $language_row ]] || fail --code 2 "unknown case $case_name"
+           run_print_case "$language_country" "$language_paper" cfgsend ;;
   sample) run_print_case 49 A4 sample ;;
   package) run_package_case ;;
   language-kit) run_language_kit_case ;;

@@ -148,7 +148,7 @@ TEST(ModuleRules, EveryFormatTakesExactlyTheArgumentsItsRuleLists)
     for (const TextRule &rule : moduleTextRules())
         if (!rule.arguments.empty())
             formats.push_back(&rule);
-    ASSERT_EQ(formats.size(), 9u);
+    ASSERT_EQ(formats.size(), 10u);
 
     StringTable table = samplePageStrings();
     for (const TextRule *rule : formats)

@@ -24,6 +24,10 @@ protected:
     {
         strcpy(page.texts.titleText, "Title");
         strcpy(page.texts.modelText, "Model");
+        strcpy(page.words.duplex, "Duplex");
+        strcpy(page.words.fileId, "ID");
+        strcpy(page.words.fileName, "File Name");
+        strcpy(page.words.fileContents, "Contents");
     }
 
     void setRow(int n, int x, int y, int align, const char *label, const char *value)
@@ -122,6 +126,30 @@ TEST_F(RendererTest, SurfaceOfGridSizeDrawsAtGridPositions)
     EXPECT_EQ(s.find("Duplex")->x, 80);
     EXPECT_EQ(s.find("Duplex")->y, 254);
     EXPECT_TRUE(callsOf(s, SurfaceCall::Fill).empty());
+}
+
+TEST_F(RendererTest, FixedWordsAreThePagesOwn)
+{
+    strcpy(page.words.duplex, "Recto verso");
+    strcpy(page.words.fileId, "No");
+    strcpy(page.words.fileName, "Nom du fichier");
+    strcpy(page.words.fileContents, "Contenu");
+    setFiles(1);
+    RecordingSurface s = printed();
+    const struct {
+        const char *word;
+        int x, y;
+    } cases[] = {{"Recto verso", 80, 254},
+                 {"No", 80, 355},
+                 {"Nom du fichier", 180, 355},
+                 {"Contenu", 420, 355}};
+    for (const auto &c : cases) {
+        ASSERT_NE(s.find(c.word), nullptr) << c.word;
+        EXPECT_EQ(s.find(c.word)->x, c.x) << c.word;
+        EXPECT_EQ(s.find(c.word)->y, c.y) << c.word;
+    }
+    for (const char *english : {"Duplex", "ID", "File Name", "Contents"})
+        EXPECT_EQ(s.find(english), nullptr) << english;
 }
 
 TEST_F(RendererTest, BorderOnASurface496High)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The tests' print server (scripts/print-server.sh) held against another local
-# user: only its owner administers it, its socket stands in a folder only the
+# user: it starts only in a folder that no one but its owner can change, and
+# opens or changes nothing through another user's links; only its owner
+# administers it, its socket stands in a folder only the
 # owner can enter (also the one under /tmp when the server's path is long),
 # a scheduler or process of someone else's is never taken for its own, and
 # its backend writes only under the server's output folder, never through a
@@ -70,6 +72,53 @@ folder_is_private() {
 check "the socket's folder $(dirname "$CUPS_SERVER") is root's alone (mode 700)" \
   folder_is_private "$(dirname "$CUPS_SERVER")"
 
+# --- The server's folder --------------------------------------------------
+# A folder anyone may write stands in for /tmp. In it nobody plants the
+# server's folder, or a folder on its way, for a start of root's; a folder of
+# root's that anyone may write is refused too. Each start is refused, naming
+# the folder and its owner, before anything is opened, made or changed there
+# or through a link there: the root-only file and the folder that nobody's
+# links point at stay as they were, and the start leaves nothing of root's in
+# the shared folder.
+shared=$work/shared
+mkdir -m 1777 "$shared"
+victim_file=$work/victim-file
+victim_folder=$work/victim-folder
+printf 'secret\n' >"$victim_file"
+chmod 0600 "$victim_file"
+mkdir -m 0755 "$victim_folder"
+victims_before=$(stat -c '%n %a %s %Y' "$victim_file" "$victim_folder")
+# The ways to plant: each makes what the server's folder $1 is to meet.
+plant_links() {  # nobody's folder: lock a link to root's file, run to root's folder
+  as_nobody bash -c 'mkdir -m 0755 "$1" && ln -s "$2" "$1/lock" && ln -s "$3" "$1/run"' - \
+    "$1" "$victim_file" "$victim_folder"
+}
+plant_folder() { as_nobody mkdir -m 0755 "$1"; }
+plant_folder_above() { as_nobody mkdir -m 0755 "${1%/*}"; }
+plant_open_folder() { mkdir -m 0777 "$1"; }
+refused_start() {  # PLANT SERVER-FOLDER WHAT-THE-REFUSAL-SAYS
+  local said before
+  "$1" "$2" || { echo "  $1 failed"; return 1; }
+  before=$(find "$shared" -user root | sort)
+  said=$(CFGPAGE_PRINT_SERVER=$2 "$source/scripts/print-server.sh" start 2>&1) &&
+    { echo "  the start succeeded"; CFGPAGE_PRINT_SERVER=$2 "$source/scripts/print-server.sh" stop; return 1; }
+  echo "  $said"
+  [[ $said == *"$3"* ]] || { echo "  the refusal does not say \"$3\""; return 1; }
+  [[ $(stat -c '%n %a %s %Y' "$victim_file" "$victim_folder") == "$victims_before" ]] ||
+    { echo "  changed: $(stat -c '%n %a %s' "$victim_file" "$victim_folder")"; return 1; }
+  [[ $(find "$shared" -user root | sort) == "$before" ]] ||
+    { echo "  the start left files of root's:"; find "$shared" -user root -newer "$victim_folder"; return 1; }
+}
+while read -r plant name says; do
+  check "a start in $name is refused: ${says//\$s/$shared}" \
+    refused_start "$plant" "$shared/$name" "${says//\$s/$shared}"
+done <<'EOC'
+plant_links        links         $s/links belongs to nobody, not to root
+plant_folder       plain         $s/plain belongs to nobody, not to root
+plant_folder_above above/server  $s/above belongs to nobody, not to root
+plant_open_folder  open          $s/open can be written by others than its owner root (mode 777)
+EOC
+
 # --- Administration --------------------------------------------------------
 # lpadmin as nobody ends with an error and the queue stays missing.
 refused_admin() {  # RUNNER
@@ -118,6 +167,18 @@ check "a queue whose device names a folder outside out/ prints nothing there" \
   nothing_written_outside "$elsewhere"
 check "a queue whose device leads out of out/ through a link prints nothing there" \
   nothing_written_outside "$server/out/through-link"
+# A queue's folder that others can write (the backend's fresh folder there
+# could be swapped for a link while the job prints) is refused before the
+# backend makes anything in it.
+nothing_written_in_open_folder() {
+  local open=$server/out/open job
+  mkdir -m 0777 "$open"
+  lpadmin -p open -E -v "cfgpdf:$open" -o printer-error-policy=abort-job ||
+    { echo "  the owner could not add the queue open"; return 1; }
+  job=$(print_job open) && wait_log "$job" "refused" &&
+    [[ -z $(ls -A "$open") ]] || { ls -lA "$open"; return 1; }
+}
+check "a queue whose folder others can write prints nothing there" nothing_written_in_open_folder
 
 # Links planted where job N's files go, N the next job's number, point at
 # two files of root's; the job's PDF still lands, and both files and the

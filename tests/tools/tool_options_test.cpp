@@ -147,8 +147,10 @@ TEST(ToolOptions, EveryToolAnswersHelpAndVersion)
         ToolRun version = run(tool.path, "--version");
         EXPECT_EQ(version.status, 0);
         EXPECT_EQ(version.err, "");
-        EXPECT_EQ(version.out,
-                  std::string(tool.name) + " " CFGPAGE_VERSION " (Configuration Page)\n");
+        EXPECT_EQ(version.out, std::string(tool.name) +
+                                   " " CFGPAGE_VERSION " (Configuration Page)\n" +
+                                   "Copyright (c) 2027 The Configuration Page developers\n"
+                                   "MIT License: see LICENSE.txt in the package\n");
         ToolRun unknown = run(tool.path, "--colour");
         EXPECT_EQ(unknown.status, 2);
         EXPECT_EQ(unknown.err.rfind(std::string(tool.name) + ": unknown option --colour\n", 0), 0u)

@@ -221,7 +221,9 @@ TEST_F(CfgsendTest, HelpListsTheExitCodes)
     SendRun version = cfgsend({"--version"});
     EXPECT_EQ(version.code, 0u);
     EXPECT_EQ(version.err, "");
-    EXPECT_EQ(version.out, "cfgsend " CFGPAGE_VERSION " (Configuration Page)\r\n");
+    EXPECT_EQ(version.out, "cfgsend " CFGPAGE_VERSION " (Configuration Page)\r\n"
+                           "Copyright (c) 2027 The Configuration Page developers\r\n"
+                           "MIT License: see LICENSE.txt in the package\r\n");
     EXPECT_EQ(utilityLog(), "") << "nothing was started";
 }
 

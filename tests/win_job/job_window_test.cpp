@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ const char kPrintedJob[] =
 
 // More than the border of the page alone leaves non-white: the preview is there.
 const int kPreviewPixels = 2000;
+// A line of a dialog's text leaves more dark pixels than this in its control.
+const int kTextPixels = 60;
 
 HMODULE resourceModule = nullptr;
 HWND mainWindow = nullptr;
@@ -109,6 +112,60 @@ int nonWhitePixels()
     return count;
 }
 
+// A picture of the screen where `dialog` stands, taken from the screen itself,
+// written as the BMP file `file` in the working directory; returns the dark
+// pixels (its text) within the dialog's message control, -1 when no picture
+// could be taken.
+int screenPictureOf(HWND dialog, const char *file)
+{
+    RECT rect = {}, text = {};
+    HWND message = GetDlgItem(dialog, IDC_MESSAGE);
+    if (!GetWindowRect(dialog, &rect) || message == nullptr || !GetWindowRect(message, &text))
+        return -1;
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;  // bottom-up, as a BMP file holds it
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = nullptr;
+    HDC screenDc = GetDC(nullptr);
+    HDC memoryDc = CreateCompatibleDC(screenDc);
+    HBITMAP bitmap = CreateDIBSection(memoryDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    int dark = -1;
+    if (bitmap != nullptr) {
+        HGDIOBJ previous = SelectObject(memoryDc, bitmap);
+        BitBlt(memoryDc, 0, 0, width, height, screenDc, rect.left, rect.top, SRCCOPY | CAPTUREBLT);
+        GdiFlush();
+        const DWORD *pixels = static_cast<const DWORD *>(bits);
+        dark = 0;
+        for (int y = text.top - rect.top; y < text.bottom - rect.top; ++y) {
+            for (int x = text.left - rect.left; x < text.right - rect.left; ++x) {
+                const DWORD p = pixels[(height - 1 - y) * width + x];
+                dark += (p & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && ((p >> 16) & 0xFF) < 0x60;
+            }
+        }
+        const DWORD imageSize = static_cast<DWORD>(width) * static_cast<DWORD>(height) * 4;
+        BITMAPFILEHEADER header = {};
+        header.bfType = 0x4D42;  // "BM"
+        header.bfOffBits = sizeof header + sizeof info.bmiHeader;
+        header.bfSize = header.bfOffBits + imageSize;
+        if (FILE *out = std::fopen(file, "wb")) {
+            std::fwrite(&header, sizeof header, 1, out);
+            std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
+            std::fwrite(bits, imageSize, 1, out);
+            std::fclose(out);
+        }
+        SelectObject(memoryDc, previous);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memoryDc);
+    ReleaseDC(nullptr, screenDc);
+    return dark;
+}
+
 // Paints the whole client area now, through the window's own handler.
 int repaintAndCount()
 {
@@ -150,6 +207,7 @@ struct Seen {
     bool preparing = false;
     bool enabledWhilePreparing = true;
     HWND waitDialog = nullptr;
+    int waitTextPixels = -1;  // the wait dialog's text on the screen
     // The confirm dialog's init message: nothing has been dispatched since the
     // page was built.
     bool waitDialogDestroyed = false;
@@ -161,6 +219,7 @@ struct Seen {
     bool answered = false;
     int pixelsRepaintedDuringQuestion = -1;
     // The page printing.
+    int printingTextPixels = -1;  // the printing dialog's text, before any pump
     bool enabledWhilePrinting = false;
     UINT errorModeWhilePrinting = 12345;
     bool paintPendingAtDraw = true;
@@ -181,6 +240,8 @@ public:
             seen.preparing = true;
             seen.enabledWhilePreparing = IsWindowEnabled(mainWindow) != FALSE;
             seen.waitDialog = threadWindow(findWaitDialog);
+            if (seen.waitDialog != nullptr)
+                seen.waitTextPixels = screenPictureOf(seen.waitDialog, "wait-dialog.bmp");
         }
         return texts_.loadString(id, buffer, limit);
     }
@@ -236,6 +297,9 @@ void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD)
 // the printer's stand-in takes the call.
 void watchStartPage()
 {
+    // No message has been dispatched since the printing dialog came up.
+    if (HWND printing = threadWindow(findWaitDialog))
+        seen.printingTextPixels = screenPictureOf(printing, "printing-dialog.bmp");
     seen.enabledWhilePrinting = IsWindowEnabled(mainWindow) != FALSE;
     seen.errorModeWhilePrinting = GetErrorMode();
     // Everything pending is handled; then one paint of the main window is due
@@ -403,6 +467,9 @@ TEST_F(JobWindowTest, WindowFollowsTheJobsStages)
     ASSERT_TRUE(seen.preparing);
     EXPECT_NE(seen.waitDialog, nullptr);
     EXPECT_FALSE(seen.enabledWhilePreparing);
+    // Its text is on the screen, though no message is dispatched while the
+    // page is prepared (the picture: wait-dialog.bmp).
+    EXPECT_GT(seen.waitTextPixels, kTextPixels) << "the wait dialog shows no text";
 
     // Ready: the window takes input again by the time the wait dialog goes.
     ASSERT_TRUE(seen.waitDialogDestroyed);
@@ -422,6 +489,9 @@ TEST_F(JobWindowTest, WindowFollowsTheJobsStages)
     EXPECT_EQ(printer.calls, kPrintedJob);
     EXPECT_TRUE(seen.enabledWhilePrinting);
     EXPECT_EQ(seen.errorModeWhilePrinting, 0u);
+    // The printing dialog's text is on the screen before the job's first
+    // pump (the picture: printing-dialog.bmp).
+    EXPECT_GT(seen.printingTextPixels, kTextPixels) << "the printing dialog shows no text";
 
     expectTheRunEnds();
 }

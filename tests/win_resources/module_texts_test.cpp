@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/layout_table.h"
+#include "content/page_words.h"
 #include "content/text_format.h"
 #include "content/value_format.h"
 #include "module_paths.h"
@@ -45,6 +46,13 @@ protected:
         char buffer[4096];
         const int n = LoadStringA(module_, id, buffer, sizeof buffer);
         return std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+    }
+
+    // A page word as the page shows it: the module's, or the English one.
+    std::string word(unsigned id) const
+    {
+        const std::string given = text(id);
+        return given.empty() ? heldPageWord(id) : given;
     }
 
     std::string path_;
@@ -86,6 +94,13 @@ TEST_P(ResourceModuleTest, FixedTextsArePresentAndFitTheirPlaces)
         {IDS_SPEED_AUTO, 29},
         {IDS_NETWORK_OFF, 29},
         {IDS_NETWORK_ON, 29},
+        // The page words, which every shipped module translates.
+        {IDS_DUPLEX_WORD, 127},
+        {IDS_FILE_ID_HEADER, 29},
+        {IDS_FILE_NAME_HEADER, 29},
+        {IDS_FILE_CONTENTS_HEADER, 29},
+        {IDS_PAPER_SUFFIX_SE, 29},
+        {IDS_PAPER_SUFFIX_LE, 29},
     };
     for (const TextLimit &c : cases) {
         const std::string s = text(c.id);
@@ -108,6 +123,9 @@ TEST_P(ResourceModuleTest, PaperWordsLeaveRoomForTheOrientationSuffix)
         EXPECT_FALSE(s.empty()) << "paper word " << id << " is missing";
         EXPECT_LE(s.size(), static_cast<size_t>(kPaperWordMax))
             << "paper word " << id << ": \"" << s << "\"";
+        for (unsigned suffix : {IDS_PAPER_SUFFIX_SE, IDS_PAPER_SUFFIX_LE})
+            EXPECT_LE(s.size() + word(suffix).size(), 31u)
+                << "paper word " << id << " with its suffix: \"" << s << word(suffix) << "\"";
     }
 }
 
@@ -130,6 +148,7 @@ const std::vector<FormatCase> &formatCases()
         {IDS_MM_FORMAT, 14, {{numberArg(65535), numberArg(9)}, {numberArg(0), numberArg(0)}}},
         {IDS_INCH_FORMAT, 14, {{numberArg(65535), numberArg(99)}, {numberArg(0), numberArg(5)}}},
         {IDS_MODEL_FORMAT, 127, {{textArg(kDeviceName)}}},
+        {IDS_TRAY_FORMAT, 29, {{numberArg(4)}, {numberArg(1)}}},
     };
     return cases;
 }
@@ -259,8 +278,8 @@ TEST_P(ResourceModuleTest, PageTextsStandClearOfEachOther)
     };
     std::vector<std::string> papers = {text(IDS_NONE), text(IDS_PAPER_SPECIAL)};
     for (unsigned id = IDS_PAPER_FIRST; id <= IDS_PAPER_LAST; ++id) {
-        papers.push_back(text(id) + "(LE)");
-        papers.push_back(text(id) + "(SE)");
+        papers.push_back(text(id) + word(IDS_PAPER_SUFFIX_LE));
+        papers.push_back(text(id) + word(IDS_PAPER_SUFFIX_SE));
     }
     const std::vector<std::string> states = {text(IDS_STATE_SET), text(IDS_STATE_CLEAR),
                                              text(IDS_NONE)};
@@ -272,7 +291,7 @@ TEST_P(ResourceModuleTest, PageTextsStandClearOfEachOther)
     // The values each row can show, the widest that occur.
     auto valuesOf = [&](int n) -> std::vector<std::string> {
         switch (n) {
-        case 3: return {"Tray 4"};
+        case 3: return {format(IDS_TRAY_FORMAT, {numberArg(4)})};
         case 5:
         case 6:
         case 7:
@@ -318,10 +337,10 @@ TEST_P(ResourceModuleTest, PageTextsStandClearOfEachOther)
         measure.place("section 2", text(IDS_SECTION2), 70, 289, 1, kSectionFont),
         measure.place("section 3", text(IDS_SECTION3), 70, 323, 1, kSectionFont),
         measure.place("section 4", text(IDS_SECTION4), 70, 345, 1, kSectionFont),
-        measure.place("word", "Duplex", 80, 254, 1, kBodyFont),
-        measure.place("file list", "ID", 80, 355, 1, kBodyFont),
-        measure.place("file list", "File Name", 180, 355, 1, kBodyFont),
-        measure.place("file list", "Contents", 420, 355, 1, kBodyFont),
+        measure.place("word", word(IDS_DUPLEX_WORD), 80, 254, 1, kBodyFont),
+        measure.place("file list", word(IDS_FILE_ID_HEADER), 80, 355, 1, kBodyFont),
+        measure.place("file list", word(IDS_FILE_NAME_HEADER), 180, 355, 1, kBodyFont),
+        measure.place("file list", word(IDS_FILE_CONTENTS_HEADER), 420, 355, 1, kBodyFont),
     };
     const Box notice =
         measure.place("network notice", text(IDS_NETWORK_NOTICE), 340, 142, 1, kBodyFont);

@@ -120,7 +120,57 @@ int FreeTypeMeasurer::width(PageFontKind font, const std::u16string &text)
                                               ? fallbackOs2->xAvgCharWidth
                                               : kArialAverageWidth)
                             : 0;
+    return advance(face, across, fallbackAcross, text);
+}
 
+namespace {
+
+const int kScreenDotsPerInch = 96;
+
+// The em of a dialog font in pixels, as the dialog manager asks for it.
+double dialogEm(const DialogFont &font)
+{
+    return std::lround(font.points * double(kScreenDotsPerInch) / 72);
+}
+
+}  // namespace
+
+bool FreeTypeMeasurer::metrics(const DialogFont &font, DialogFontMetrics *out)
+{
+    if (!ready() || font.points <= 0)
+        return false;
+    FT_Face face = font.weight >= 600 ? library_->bold : library_->regular;
+    const double scale = dialogEm(font) / face->units_per_EM;
+    const TT_OS2 *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 == nullptr)
+        return false;
+    out->lineHeight = static_cast<int>(std::lround(os2->usWinAscent * scale) +
+                                       std::lround(os2->usWinDescent * scale));
+    // The system's average: the letters of the alphabet, both cases.
+    std::u16string letters;
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+        letters += c;
+    for (char16_t c = u'a'; c <= u'z'; ++c)
+        letters += c;
+    out->averageWidth = (width(font, letters) / 26 + 1) / 2;
+    return true;
+}
+
+int FreeTypeMeasurer::width(const DialogFont &font, const std::u16string &text)
+{
+    if (!ready() || font.points <= 0)
+        return 0;
+    FT_Face face = font.weight >= 600 ? library_->bold : library_->regular;
+    FT_Face fallback = library_->fallback;
+    const double em = dialogEm(font);
+    return advance(face, em / face->units_per_EM,
+                   fallback != nullptr ? em / fallback->units_per_EM : 0, text);
+}
+
+int FreeTypeMeasurer::advance(FT_FaceRec_ *face, double across, double fallbackAcross,
+                              const std::u16string &text)
+{
+    FT_Face fallback = library_->fallback;
     long total = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         uint32_t c = text[i];
@@ -149,5 +199,20 @@ PageFitRun runPageFit(const ModuleContent &module)
     FreeTypeMeasurer measurer;
     if (!measurer.ready())
         return {"nothing: " + measurer.error(), {}};
-    return {measurer.fontName(), checkPageFit(module, measurer)};
+    PageFitRun run = {measurer.fontName() + "; the dialogs' texts with Liberation Sans at their "
+                                            "fonts' sizes",
+                      checkPageFit(module, measurer)};
+    mergeFindings(run.findings, checkDialogFit(module, measurer));
+    return run;
+}
+
+std::unique_ptr<TextMeasurer> platformMeasurer(std::string *measuredWith)
+{
+    std::unique_ptr<FreeTypeMeasurer> measurer(new FreeTypeMeasurer);
+    if (!measurer->ready()) {
+        *measuredWith = "nothing: " + measurer->error();
+        return nullptr;
+    }
+    *measuredWith = measurer->fontName();
+    return std::unique_ptr<TextMeasurer>(measurer.release());
 }

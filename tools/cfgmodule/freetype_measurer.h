@@ -11,9 +11,14 @@
 #include <memory>
 #include <string>
 
+#include "dialog_fit.h"
 #include "page_fit.h"
 
-class FreeTypeMeasurer : public TextMeasurer {
+// A dialog's font is measured the same way at its size on a screen of 96
+// dots an inch, in Liberation Sans (bold from weight 600) whatever face it
+// names: the system's faces for dialogs ("MS Shell Dlg") have no free
+// metric-compatible face, and are of about Arial's widths.
+class FreeTypeMeasurer : public TextMeasurer, public DialogMeasurer {
 public:
     // Opens Liberation Sans Regular and Bold from `fontDirectory`, or from
     // the system's font folders when it is empty. ready() says whether it
@@ -27,8 +32,16 @@ public:
     std::string fontName() const;
 
     int width(PageFontKind font, const std::u16string &text) override;
+    bool metrics(const DialogFont &font, DialogFontMetrics *out) override;
+    int width(const DialogFont &font, const std::u16string &text) override;
 
 private:
+    // The advance of `text` in `face` scaled by `across` dots a font unit,
+    // each character the face lacks from the fallback face by
+    // `fallbackAcross`.
+    int advance(struct FT_FaceRec_ *face, double across, double fallbackAcross,
+                const std::u16string &text);
+
     struct Library;
     std::unique_ptr<Library> library_;
     std::string error_;

@@ -1,5 +1,7 @@
 #include "gdi_measurer_win.h"
 
+#include <string>
+
 namespace {
 
 HFONT pageFont(PageFontKind kind)
@@ -8,6 +10,17 @@ HFONT pageFont(PageFontKind kind)
     return CreateFontA(size.height, size.averageWidth, 0, 0, size.weight, FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, "Arial");
+}
+
+HFONT dialogFont(HDC dc, const DialogFont &font)
+{
+    if (font.points <= 0)
+        return nullptr;
+    const std::wstring face(font.face.begin(), font.face.end());
+    return CreateFontW(-MulDiv(font.points, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0,
+                       font.weight, font.italic, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       face.substr(0, LF_FACESIZE - 1).c_str());
 }
 
 }  // namespace
@@ -47,10 +60,87 @@ int GdiMeasurer::width(PageFontKind kind, const std::u16string &text)
     return extent.cx;
 }
 
+bool GdiMeasurer::metrics(const DialogFont &font, DialogFontMetrics *out)
+{
+    if (!dc_)
+        return false;
+    Owner made(dialogFont(dc_.get(), font), DeleteObject);
+    if (!made)
+        return false;
+    const HGDIOBJ previous = SelectObject(dc_.get(), made.get());
+    TEXTMETRICW metrics = {};
+    SIZE letters = {};
+    const bool measured =
+        GetTextMetricsW(dc_.get(), &metrics) &&
+        GetTextExtentPoint32W(dc_.get(), L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz",
+                              52, &letters);
+    SelectObject(dc_.get(), previous);
+    if (!measured)
+        return false;
+    // The dialog manager's base units: the cell height, and the letters'
+    // average width rounded.
+    out->lineHeight = metrics.tmHeight;
+    out->averageWidth = (letters.cx / 26 + 1) / 2;
+    return true;
+}
+
+int GdiMeasurer::width(const DialogFont &font, const std::u16string &text)
+{
+    if (!dc_ || text.empty())
+        return 0;
+    Owner made(dialogFont(dc_.get(), font), DeleteObject);
+    if (!made)
+        return 0;
+    const HGDIOBJ previous = SelectObject(dc_.get(), made.get());
+    SIZE extent = {};
+    GetTextExtentPoint32W(dc_.get(), reinterpret_cast<const wchar_t *>(text.data()),
+                          static_cast<int>(text.size()), &extent);
+    SelectObject(dc_.get(), previous);
+    return extent.cx;
+}
+
+std::string GdiMeasurer::dialogFaceName(const DialogFont &font)
+{
+    if (!dc_)
+        return "(no device context)";
+    Owner made(dialogFont(dc_.get(), font), DeleteObject);
+    if (!made)
+        return "(no font)";
+    const HGDIOBJ previous = SelectObject(dc_.get(), made.get());
+    char face[LF_FACESIZE] = "";
+    GetTextFaceA(dc_.get(), sizeof face, face);
+    SelectObject(dc_.get(), previous);
+    return face;
+}
+
 PageFitRun runPageFit(const ModuleContent &module)
 {
     GdiMeasurer measurer;
     if (!measurer.ready())
         return {"nothing: no memory device context", {}};
-    return {measurer.fontName(), checkPageFit(module, measurer)};
+    PageFitRun run = {measurer.fontName(), checkPageFit(module, measurer)};
+    // The face the dialogs' font is drawn with, from the first dialog that
+    // names one.
+    for (const auto &dialog : module.dialogs)
+        if (dialog.second.font.points > 0) {
+            run.measuredWith +=
+                "; the dialogs' texts with " + measurer.dialogFaceName(dialog.second.font) +
+                " for " +
+                std::string(dialog.second.font.face.begin(), dialog.second.font.face.end()) +
+                " (GDI)";
+            break;
+        }
+    mergeFindings(run.findings, checkDialogFit(module, measurer));
+    return run;
+}
+
+std::unique_ptr<TextMeasurer> platformMeasurer(std::string *measuredWith)
+{
+    std::unique_ptr<GdiMeasurer> measurer(new GdiMeasurer);
+    if (!measurer->ready()) {
+        *measuredWith = "nothing: no memory device context";
+        return nullptr;
+    }
+    *measuredWith = measurer->fontName();
+    return std::unique_ptr<TextMeasurer>(measurer.release());
 }

@@ -7,10 +7,13 @@
 
 #include <string>
 
+#include "dialog_fit.h"
 #include "page_fit.h"
 #include "win32/owner_win.h"
 
-class GdiMeasurer : public TextMeasurer {
+// A dialog's font as the dialog manager makes it from the template: its
+// face, weight and italic, its points at the screen's dots an inch.
+class GdiMeasurer : public TextMeasurer, public DialogMeasurer {
 public:
     GdiMeasurer();
 
@@ -19,6 +22,10 @@ public:
     std::string fontName();
 
     int width(PageFontKind font, const std::u16string &text) override;
+    bool metrics(const DialogFont &font, DialogFontMetrics *out) override;
+    int width(const DialogFont &font, const std::u16string &text) override;
+    // The face the system gives for the dialog font `font`.
+    std::string dialogFaceName(const DialogFont &font);
 
 private:
     Owner<HDC, BOOL(WINAPI *)(HDC)> dc_;

@@ -7,12 +7,16 @@
 #include <utility>
 
 #include "code_page.h"
+#include "content/line_text.h"
 #include "content/layout_table.h"
 #include "content/module_rules.h"
+#include "content/page_words.h"
 #include "content/resource_text.h"
 #include "content/string_table.h"
 #include "content/text_format.h"
+#include "content/value_format.h"
 #include "resource_ids.h"
+#include "utf_text.h"
 
 namespace {
 
@@ -26,29 +30,12 @@ const uint16_t kStaticClass = 0x0082;
 
 std::string quoted(const std::string &utf8)
 {
-    return "\"" + utf8 + "\"";
+    return quotedText(utf8);
 }
 
 std::string plural(size_t n, const char *one, const char *many)
 {
     return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-// UTF-16 to code points, a lone surrogate as itself.
-std::vector<uint32_t> codePoints(const std::u16string &s)
-{
-    std::vector<uint32_t> points;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const uint32_t c = s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-            s[i + 1] < 0xE000) {
-            points.push_back(0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00u));
-            ++i;
-        } else {
-            points.push_back(c);
-        }
-    }
-    return points;
 }
 
 std::string describeArguments(const std::vector<FormatArg> &args)
@@ -79,7 +66,8 @@ public:
         // page's bytes, one without a code there as "?".
         for (const auto &entry : module.strings) {
             std::vector<uint32_t> unmapped;
-            table_[entry.first] = encodeCodePoints(codePoints(entry.second), codePage, &unmapped);
+            table_[entry.first] =
+                encodeCodePoints(utf16CodePoints(entry.second), codePage, &unmapped);
             if (!unmapped.empty())
                 unmapped_[entry.first] = std::move(unmapped);
         }
@@ -88,11 +76,16 @@ public:
     std::vector<Finding> run()
     {
         for (const TextRule &rule : moduleTextRules()) {
+            // A page word left out is a note (pageWordNotes), not a problem.
+            if (heldPageWord(rule.id) != nullptr && table_.count(rule.id) == 0)
+                continue;
             if (checkText(rule.id, rule.what, rule.readLimit, rule.placeBytes) &&
                 !rule.arguments.empty())
                 checkFormat(rule);
         }
+        checkPaperSuffixes();
         checkRows();
+        checkEncoding();
         checkDialogs();
         checkIcon();
         std::stable_sort(
@@ -164,6 +157,38 @@ private:
         if (it->second.size() > limit)
             report("string", id, what, overLimit(it->second, limit));
         return true;
+    }
+
+    // A module's own paper suffix stands after each paper word, the two
+    // within one value: a word that leaves no room for it loses the suffix's
+    // end. (A word past its own limit is named already; the held suffixes
+    // fit beside any word within it.)
+    void checkPaperSuffixes()
+    {
+        for (unsigned suffixId : {IDS_PAPER_SUFFIX_SE, IDS_PAPER_SUFFIX_LE}) {
+            const auto suffix = table_.find(suffixId);
+            if (suffix == table_.end())
+                continue;
+            const size_t suffixBytes =
+                std::min(suffix->second.size(), static_cast<size_t>(kWordLimit - 1));
+            for (int number = 0; number < 128; ++number) {
+                const unsigned wordId = paperWordFor(number);
+                const auto word = wordId != 0 ? table_.find(wordId) : table_.end();
+                if (word == table_.end() ||
+                    word->second.size() > static_cast<size_t>(kPaperWordMax))
+                    continue;
+                const size_t total = word->second.size() + suffixBytes;
+                if (total <= kValueTextSize - 1)
+                    continue;
+                report("string", wordId, findTextRule(wordId)->what,
+                       quoted(utf8(word->second.data(), word->second.size())) +
+                           " with the suffix " + quoted(utf8(suffix->second.data(), suffixBytes)) +
+                           " (string " + std::to_string(suffixId) + ") takes " +
+                           std::to_string(total) + " bytes in code page " +
+                           std::to_string(codePage_) + ", over the value's " +
+                           std::to_string(kValueTextSize - 1) + ": the suffix is cut");
+            }
+        }
     }
 
     static bool fillsPastItsPlace(const TextRule &rule, const char *format)
@@ -299,8 +324,98 @@ private:
             std::string what = label.second.size() == 1 ? "label of row " : "label of rows ";
             for (size_t i = 0; i < label.second.size(); ++i)
                 what += (i == 0 ? "" : ", ") + std::to_string(label.second[i]);
-            checkText(label.first, what, kLabelSize, kLabelSize - 1);
+            if (!checkText(label.first, what, kLabelSize, kLabelSize - 1))
+                continue;
+            // A label that is one of the page's own words shows in two places.
+            if (heldPageWord(label.first) != nullptr)
+                report("string", label.first, what,
+                       std::string("is also the ") + findTextRule(label.first)->what +
+                           ": the page shows this text in both places");
         }
+    }
+
+    // Whether `bytes` hold a character of more than one byte and are
+    // well-formed UTF-8 throughout.
+    static bool isUtf8WithSequences(const std::string &bytes)
+    {
+        bool sequence = false;
+        for (size_t i = 0; i < bytes.size();) {
+            const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+            if (lead < 0x80) {
+                ++i;
+                continue;
+            }
+            size_t length = 0;
+            unsigned char low = 0x80, high = 0xBF;
+            if (lead >= 0xC2 && lead <= 0xDF)
+                length = 2;
+            else if (lead >= 0xE0 && lead <= 0xEF) {
+                length = 3;
+                low = lead == 0xE0 ? 0xA0 : 0x80;
+                high = lead == 0xED ? 0x9F : 0xBF;
+            } else if (lead >= 0xF0 && lead <= 0xF4) {
+                length = 4;
+                low = lead == 0xF0 ? 0x90 : 0x80;
+                high = lead == 0xF4 ? 0x8F : 0xBF;
+            } else {
+                return false;
+            }
+            if (bytes.size() - i < length)
+                return false;
+            for (size_t k = 1; k < length; ++k) {
+                const unsigned char c = static_cast<unsigned char>(bytes[i + k]);
+                if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF))
+                    return false;
+            }
+            sequence = true;
+            i += length;
+        }
+        return sequence;
+    }
+
+    // A script saved as UTF-8 and compiled as if in a single-byte code page
+    // (the resource compiler's default, 1252, or the check's): each UTF-8
+    // byte of a letter became a character of its own, "Ã¨" for "è". Named
+    // once, at the shortest such text, when it is so for most of the texts
+    // with characters outside ASCII and for more than one.
+    void checkEncoding()
+    {
+        size_t beyondAscii = 0, looking = 0;
+        unsigned first = 0;
+        std::string firstText, firstRead;
+        int readAs = 0;
+        for (const auto &entry : module_.strings) {
+            const std::vector<uint32_t> points = utf16CodePoints(entry.second);
+            if (std::all_of(points.begin(), points.end(), [](uint32_t c) { return c < 0x80; }))
+                continue;
+            ++beyondAscii;
+            for (const int codePage : {static_cast<int>(kDefaultCodePage), codePage_}) {
+                if (codePage == kUtf8CodePage)
+                    continue;
+                std::vector<uint32_t> unmapped;
+                const std::string bytes = encodeCodePoints(points, codePage, &unmapped);
+                if (!unmapped.empty() || !isUtf8WithSequences(bytes))
+                    continue;
+                // The shortest such text shows it best.
+                const std::string read = codePageToUtf8(bytes.data(), bytes.size(), codePage);
+                if (looking++ == 0 || read.size() < firstText.size()) {
+                    first = entry.first;
+                    firstText = read;
+                    firstRead = bytes;
+                    readAs = codePage;
+                }
+                break;
+            }
+        }
+        if (looking < 2 || 2 * looking < beyondAscii)
+            return;
+        report("string", first, "its texts",
+               quoted(firstText) + " and " + plural(looking - 1, "other text", "other texts") +
+                   " look like UTF-8 read as code page " + std::to_string(readAs) + " (" +
+                   quoted(firstRead) +
+                   " in UTF-8): the script was saved as UTF-8 but compiled without "
+                   "#pragma code_page(65001); put that line at its top, before its texts, and "
+                   "build the module again");
     }
 
     static std::string className(const DialogControl &control)
@@ -400,6 +515,48 @@ std::vector<Finding> checkModule(const ModuleContent &module, int codePage,
                                  const CharacterRule &characters)
 {
     return Checker(module, codePage, characters).run();
+}
+
+std::vector<Finding> pageWordNotes(const ModuleContent &module)
+{
+    std::vector<Finding> notes;
+    for (const TextRule &rule : moduleTextRules()) {
+        const char *held = heldPageWord(rule.id);
+        if (held != nullptr && module.strings.count(rule.id) == 0)
+            notes.push_back(
+                Finding{"string", rule.id, rule.what,
+                        std::string("not given: the page shows the English word ") + quoted(held)});
+    }
+    return notes;
+}
+
+std::string quotedText(const std::string &utf8)
+{
+    std::string out = "\"";
+    size_t characters = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        if (characters == kQuotedCharacters) {
+            out += "...";
+            break;
+        }
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const size_t end = std::min(utf8.size(), i + length);
+        const bool c1 =
+            lead == 0xC2 && end == i + 2 && static_cast<unsigned char>(utf8[i + 1]) < 0xA0;
+        for (; i < end; ++i) {
+            const unsigned char c = static_cast<unsigned char>(utf8[i]);
+            if (c1 || isEscapedInLine(c)) {
+                char escaped[5];
+                escapeForLine(c, escaped);
+                out += escaped;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        ++characters;
+    }
+    return out + "\"";
 }
 
 std::string findingLine(const Finding &finding)

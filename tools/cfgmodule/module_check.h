@@ -24,6 +24,17 @@ struct Finding {
 std::vector<Finding> checkModule(const ModuleContent &module, int codePage,
                                  const CharacterRule &characters);
 
+// The page words `module` leaves out: notes, not problems, for the page shows
+// the English word the utility holds in their place.
+std::vector<Finding> pageWordNotes(const ModuleContent &module);
+// A text of the module in quotes, as a finding shows it (UTF-8 in, UTF-8
+// out): at most kQuotedCharacters characters of it, then "..."; each byte the
+// utility's line writer escapes (control characters, the quote, the
+// backslash) as \xNN, and so the bytes of a C1 control character (U+0080 to
+// U+009F), which a terminal reading UTF-8 may take as a command.
+enum { kQuotedCharacters = 80 };
+std::string quotedText(const std::string &utf8);
+
 // "string 6426 (info text 2): message"
 std::string findingLine(const Finding &finding);
 

@@ -144,19 +144,28 @@ bool readDialog(const uint8_t *data, size_t size, unsigned id, DialogTemplate *o
     r.textOrNumber(&number, &name);  // window class
     r.text();                        // caption
     if (out->style & kSetFont) {
-        r.skip(extended ? 6 : 2);  // point size (and weight, italic, character set)
-        r.text();                  // face
+        out->font.points = r.u16();
+        if (extended) {
+            out->font.weight = r.u16();
+            out->font.italic = (r.u16() & 0xFF) != 0;  // italic, then the character set
+        }
+        out->font.face = r.text();
     }
     for (size_t i = 0; i < count && !r.failed(); ++i) {
         r.align();
         DialogControl control;
         if (extended) {
-            r.skip(4 + 4 + 4 + 8);  // help id, extended style, style, position and size
-            control.id = r.u32();
+            r.skip(4 + 4);  // help id, extended style
+            control.style = r.u32();
         } else {
-            r.skip(4 + 4 + 8);  // style, extended style, position and size
-            control.id = r.u16();
+            control.style = r.u32();
+            r.skip(4);  // extended style
         }
+        control.x = static_cast<int16_t>(r.u16());
+        control.y = static_cast<int16_t>(r.u16());
+        control.width = static_cast<int16_t>(r.u16());
+        control.height = static_cast<int16_t>(r.u16());
+        control.id = extended ? r.u32() : r.u16();
         r.textOrNumber(&control.classAtom, &control.className);
         r.textOrNumber(&number, &name);  // title
         r.skip(r.u16());                 // creation data
@@ -205,6 +214,8 @@ bool readModuleContent(const uint8_t *data, size_t size, const std::vector<unsig
         // Block 0 holds no strings.
         if (block->id == 0)
             continue;
+        if (out->language == 0)
+            out->language = block->language;
         if (!budget.take(*block, problem) ||
             !readStringBlock(image.dataOf(*block), block->size, block->id, &out->strings, problem))
             return false;

@@ -14,11 +14,23 @@ struct DialogControl {
     uint32_t id;
     uint16_t classAtom;        // 0 when the class is named
     std::u16string className;  // empty when it is an atom
+    uint32_t style = 0;
+    // Its place in dialog units.
+    int16_t x = 0, y = 0, width = 0, height = 0;
+};
+
+// The font a dialog template names (DS_SETFONT); no face when it names none.
+struct DialogFont {
+    std::u16string face;
+    int points = 0;
+    int weight = 400;
+    bool italic = false;
 };
 
 struct DialogTemplate {
     uint32_t style;
     std::vector<DialogControl> controls;
+    DialogFont font;
 };
 
 struct IconGroup {
@@ -33,6 +45,9 @@ struct ModuleContent {
     std::map<unsigned, DialogTemplate> dialogs;
     // The icon groups the module has, by id.
     std::map<unsigned, IconGroup> iconGroups;
+    // The language of its string table (of its first block), 0 when it has
+    // none: a Windows language id such as 0x0419.
+    uint16_t language = 0;
 };
 
 // Reads the strings, the dialogs `dialogIds` and the icon groups `iconIds` of

@@ -7,6 +7,7 @@
 
 #include "content/layout_table.h"
 #include "content/module_rules.h"
+#include "content/page_words.h"
 #include "content/text_format.h"
 #include "resource_ids.h"
 
@@ -30,7 +31,7 @@ enum class Align { left, centre, right };
 
 struct PlacedText {
     std::string name;  // what it is, for the finding
-    unsigned id;       // the string it comes from (0: a fixed word)
+    unsigned id;       // the string it comes from, or whose place a held word takes
     PageFontKind font;
     Align align;
     int x, y;  // its anchor, in grid units
@@ -110,6 +111,19 @@ void addString(std::vector<PlacedText> &texts, const ModuleContent &module, unsi
     texts.push_back({name, id, font, align, x, y, text});
 }
 
+// A page word as the page shows it: the module's, or where the module lacks
+// it the word the utility holds.
+void addPageWord(std::vector<PlacedText> &texts, const ModuleContent &module, unsigned id,
+                 const char *name, int x, int y)
+{
+    const auto found = module.strings.find(id);
+    if (found != module.strings.end() && !found->second.empty())
+        addString(texts, module, id, name, PageFontKind::body, Align::left, x, y);
+    else
+        texts.push_back(
+            {name, id, PageFontKind::body, Align::left, x, y, fromAscii(heldPageWord(id))});
+}
+
 // The row strings as the layout loader decodes them: shown, label id, x, y,
 // align.
 void addRowLabels(std::vector<PlacedText> &texts, const ModuleContent &module)
@@ -137,8 +151,13 @@ void addRowLabels(std::vector<PlacedText> &texts, const ModuleContent &module)
         const Align align = alignment == RowAlignment::centre  ? Align::centre
                             : alignment == RowAlignment::right ? Align::right
                                                                : Align::left;
+        // The label as far as the layout loader reads it: a longer one is
+        // the byte check's finding, and is neither measured nor quoted whole.
+        std::u16string shown = label->second;
+        if (shown.size() > kLabelSize - 1)
+            shown.resize(kLabelSize - 1);
         texts.push_back({"label of row " + std::to_string(n), label->first, PageFontKind::body,
-                         align, decoded.x, decoded.y, label->second});
+                         align, decoded.x, decoded.y, shown});
     }
 }
 
@@ -162,8 +181,10 @@ std::vector<PlacedText> placedTexts(const ModuleContent &module)
               345);
     addString(texts, module, IDS_NETWORK_NOTICE, "network notice", PageFontKind::body, Align::left,
               340, 142);
-    texts.push_back(
-        {"the word \"Duplex\"", 0, PageFontKind::body, Align::left, 80, 254, fromAscii("Duplex")});
+    addPageWord(texts, module, IDS_DUPLEX_WORD, "word beside the duplex rows", 80, 254);
+    addPageWord(texts, module, IDS_FILE_ID_HEADER, "file list's number header", 80, 355);
+    addPageWord(texts, module, IDS_FILE_NAME_HEADER, "file list's name header", 180, 355);
+    addPageWord(texts, module, IDS_FILE_CONTENTS_HEADER, "file list's contents header", 420, 355);
     addRowLabels(texts, module);
     return texts;
 }
@@ -212,12 +233,12 @@ std::vector<Finding> checkPageFit(const ModuleContent &module, TextMeasurer &mea
     std::vector<Finding> findings;
     const int frameLeft = scaleX(kFrameLeft), frameRight = scaleX(kFrameRight);
     for (const PlacedText &text : texts) {
-        const std::string quotedText = "\"" + toUtf8(text.text) + "\"";
+        const std::string quoted = quotedText(toUtf8(text.text));
         if (text.right > frameRight)
-            findings.push_back(finding(text, quotedText + " runs past the page's right frame by " +
+            findings.push_back(finding(text, quoted + " runs past the page's right frame by " +
                                                  dots(text.right - frameRight) + " (A4, 300 dpi)"));
         if (text.left < frameLeft)
-            findings.push_back(finding(text, quotedText + " runs past the page's left frame by " +
+            findings.push_back(finding(text, quoted + " runs past the page's left frame by " +
                                                  dots(frameLeft - text.left) + " (A4, 300 dpi)"));
     }
     // A row's label that runs into the column its value stands in (x 180 for
@@ -228,8 +249,8 @@ std::vector<Finding> checkPageFit(const ModuleContent &module, TextMeasurer &mea
         const int valueX = text.x <= 300 ? 180 : 420;
         const int column = scaleX(valueX);
         if (text.left < column && text.right > column)
-            findings.push_back(finding(text, "\"" + toUtf8(text.text) +
-                                                 "\" runs into its value's column at x " +
+            findings.push_back(finding(text, quotedText(toUtf8(text.text)) +
+                                                 " runs into its value's column at x " +
                                                  std::to_string(valueX) + " by " +
                                                  dots(text.right - column) + " (A4, 300 dpi)"));
     }
@@ -241,8 +262,8 @@ std::vector<Finding> checkPageFit(const ModuleContent &module, TextMeasurer &mea
                                  text.id == IDS_SECTION4;
         const int column = scaleX(kRightColumn);
         if (leftHeading && text.right > column)
-            findings.push_back(finding(text, "\"" + toUtf8(text.text) +
-                                                 "\" runs into the right column at x " +
+            findings.push_back(finding(text, quotedText(toUtf8(text.text)) +
+                                                 " runs into the right column at x " +
                                                  std::to_string(kRightColumn) + " by " +
                                                  dots(text.right - column) + " (A4, 300 dpi)"));
     }
@@ -265,9 +286,10 @@ std::vector<Finding> checkPageFit(const ModuleContent &module, TextMeasurer &mea
                 continue;
             const PlacedText &first = a.left <= b.left ? a : b;
             const PlacedText &second = a.left <= b.left ? b : a;
-            findings.push_back(finding(first, "\"" + toUtf8(first.text) + "\" runs into " +
-                                                  second.name + " \"" + toUtf8(second.text) +
-                                                  "\" by " + dots(overlap) + " (A4, 300 dpi)"));
+            findings.push_back(finding(first, quotedText(toUtf8(first.text)) + " runs into " +
+                                                  second.name + " " +
+                                                  quotedText(toUtf8(second.text)) + " by " +
+                                                  dots(overlap) + " (A4, 300 dpi)"));
         }
     }
     return findings;

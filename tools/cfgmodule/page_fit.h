@@ -6,6 +6,7 @@
 // on Windows).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ struct PageFitRun {
     std::vector<Finding> findings;
 };
 PageFitRun runPageFit(const ModuleContent &module);
+
+// The measurer of the platform, for other checks of the page (a record's
+// texts): null, with why in `measuredWith`, when it cannot measure;
+// otherwise `measuredWith` names its fonts.
+std::unique_ptr<TextMeasurer> platformMeasurer(std::string *measuredWith);
 
 // Adds `more` to `findings`, keeping them in order of resource kind (string,
 // dialog, icon) and id.

@@ -84,5 +84,7 @@ bool parseCodePageOption(const std::string &value, int *codePage, std::string *e
 
 std::string versionText(const char *tool)
 {
-    return std::string(tool) + " " CFGPAGE_VERSION " (Configuration Page)\n";
+    return std::string(tool) + " " CFGPAGE_VERSION " (Configuration Page)\n"
+                               "Copyright (c) 2027 The Configuration Page developers\n"
+                               "MIT License: see LICENSE.txt in the package\n";
 }

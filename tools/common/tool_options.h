@@ -41,5 +41,6 @@ bool readToolArguments(int argc, const char *const *argv, std::initializer_list<
 // page is the tool's own check).
 bool parseCodePageOption(const std::string &value, int *codePage, std::string *error);
 
-// What --version prints: "TOOL VERSION (Configuration Page)" and a line end.
+// What --version prints: "TOOL VERSION (Configuration Page)", the copyright
+// and the licence, each line with its line end.
 std::string versionText(const char *tool);
