@@ -79,7 +79,8 @@ preview_and_answer "$out/preview.png" "$answer" \
   wine_run cfgsend.exe --timeout 120 \
     "$queue;$(windows_path "$bin/cfgpage-en.dll");0" "$(windows_path "$source/examples/full.json")" ||
   rc=$?
-[[ $rc -eq 0 ]] || fail "cfgsend ended with exit code $rc"
+# 0: printed; 11: the question was answered no.
+[[ $rc -eq 0 || $rc -eq 11 ]] || fail "cfgsend ended with exit code $rc"
 
 # A page that was printed is a job of the queue by the time cfgsend returns.
 printed=no

@@ -224,6 +224,8 @@ do_run() {  # plan fields
   [[ $record_kind == random ]] && ! is_record "$record" && expect_rc=4
   [[ $mutations == *confirm-dialog-missing* ]] && confirm=0
   if [[ $expect_rc == 0 && ($answer == yes || $confirm == 0) ]]; then must_print=1; fi
+  # A question answered no ends with cfgsend's 11, declined.
+  [[ $expect_rc == 0 && $must_print == 0 ]] && expect_rc=11
   note_queue run "$queue"
   started=$(date +%s.%N)
   storm_wine --limit "$run_limit" "$bin/cfgsend.exe" \

@@ -7,13 +7,18 @@
  * PRINTER is the printer's name as Windows lists it, RESOURCE_MODULE the
  * utility's resource module (cfgpage-en.dll unless given); "yes" or "no"
  * answers the print question at once, for unattended runs; without it the
- * person at the screen answers. The exit code is CfgPageSend's result.
+ * person at the screen answers. The exit code is CfgPageSendRequest's
+ * result: 0 only when the page printed, 11 declined, 12 not printed, 13 the
+ * utility's start-up failed, 14 cancelled (Ctrl+C), and the library's other
+ * codes; the program says which on its standard output or error.
  *
  * The send blocks until the person has answered and the page has printed, so
  * it runs on a worker thread of its own. The program's window thread never
  * waits on it: it goes on dispatching its messages until the worker ends (a
  * window program would rather have the worker post it a message with the
- * result). Build: cc send_sample.c cfgpagesend.lib (or link the DLL through
+ * result). Ctrl+C sets the request's cancel event: the question is then
+ * answered as Cancel answers it, and the call returns within a second.
+ * Build: cc send_sample.c cfgpagesend.lib (or link the DLL through
  * cfgpagesend.def), C89 or later.
  */
 #include <windows.h>
@@ -33,9 +38,22 @@ typedef struct SendJob {
     char commandLine[512];
     CfgPageRecord record;
     int answer;
+    HANDLE cancel; /* set by Ctrl+C */
     int result;
+    int outcome;
     char message[512];
 } SendJob;
+
+static SendJob job;
+
+/* Ctrl+C and Ctrl+Break cancel the send. */
+static BOOL WINAPI cancelOnControl(DWORD type)
+{
+    if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT)
+        return FALSE;
+    SetEvent(job.cancel);
+    return TRUE;
+}
 
 /* Puts `text` into a text field of `size` bytes in the system's code page,
  * NUL included. Fails on a text that the code page cannot hold or that does
@@ -114,19 +132,31 @@ static int fillRecord(CfgPageRecord *r)
 }
 
 /* The worker thread: the one place that waits for the utility. The utility
- * is cfgpage.exe beside cfgpagesend.dll; 120 seconds for its window to come,
- * and for it to end once the question is answered (not for the person). */
+ * is cfgpage.exe beside cfgpagesend.dll; 60 seconds for its window to come
+ * (counted from the call), and for it to end once the question is answered;
+ * the person's answer takes as long as it takes, or until the cancel. */
 static DWORD WINAPI sendThread(LPVOID parameter)
 {
     SendJob *job = (SendJob *)parameter;
-    job->result = CfgPageSend(NULL, job->commandLine, &job->record, sizeof job->record, 120,
-                              job->answer, job->message, sizeof job->message);
+    CfgPageRequest request;
+    memset(&request, 0, sizeof request);
+    request.size = sizeof request;
+    request.utility = NULL;
+    request.commandLine = job->commandLine;
+    request.record = &job->record;
+    request.recordSize = sizeof job->record;
+    request.timeoutSeconds = 60;
+    request.answer = job->answer;
+    request.cancelEvent = job->cancel;
+    request.message = job->message;
+    request.messageSize = sizeof job->message;
+    job->result = CfgPageSendRequest(&request);
+    job->outcome = request.outcome;
     return 0;
 }
 
 int main(int argc, char **argv)
 {
-    static SendJob job;
     const char *module = argc > 2 ? argv[2] : "cfgpage-en.dll";
     HANDLE thread;
     MSG msg;
@@ -135,6 +165,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: cfgsample PRINTER [RESOURCE_MODULE [yes|no]]\n");
         return CFGPAGE_SEND_BAD_ARGUMENT;
     }
+    /* CfgPageSendRequest is version 3's. */
     if (CfgPageSendVersion() < CFGPAGE_SEND_VERSION) {
         fprintf(stderr, "cfgpagesend.dll is older than this program\n");
         return CFGPAGE_SEND_BAD_ARGUMENT;
@@ -156,6 +187,11 @@ int main(int argc, char **argv)
         return CFGPAGE_SEND_RECORD_INVALID;
     }
 
+    job.cancel = CreateEventA(NULL, TRUE, FALSE, NULL);
+    if (job.cancel == NULL || !SetConsoleCtrlHandler(cancelOnControl, TRUE)) {
+        fprintf(stderr, "cfgsample: no cancel event (error %lu)\n", GetLastError());
+        return CFGPAGE_SEND_CANNOT_START;
+    }
     thread = CreateThread(NULL, 0, sendThread, &job, 0, NULL);
     if (thread == NULL) {
         fprintf(stderr, "cfgsample: no thread (error %lu)\n", GetLastError());
@@ -170,10 +206,14 @@ int main(int argc, char **argv)
         }
     }
     CloseHandle(thread);
+    SetConsoleCtrlHandler(cancelOnControl, FALSE);
+    CloseHandle(job.cancel);
 
-    if (job.result != CFGPAGE_SEND_DONE)
-        fprintf(stderr, "cfgsample: result %d: %s\n", job.result, job.message);
-    else
-        printf("cfgsample: the page was handled\n");
+    switch (job.result) {
+    case CFGPAGE_SEND_DONE: printf("cfgsample: the page was printed\n"); break;
+    case CFGPAGE_SEND_DECLINED: printf("cfgsample: declined: nothing printed\n"); break;
+    case CFGPAGE_SEND_CANCELLED: printf("cfgsample: cancelled: %s\n", job.message); break;
+    default: fprintf(stderr, "cfgsample: result %d: %s\n", job.result, job.message); break;
+    }
     return job.result;
 }

@@ -94,3 +94,21 @@ void formatJobEndLine(const JobEnd &end, char (&line)[kJobEndLineSize])
     }
     std::strcat(line, "\n");
 }
+
+std::string escapeControlCharacters(const std::string &text)
+{
+    std::string escapedText;
+    escapedText.reserve(text.size());
+    for (const char byte : text) {
+        const unsigned char c = static_cast<unsigned char>(byte);
+        // The line passed on keeps its own quotes and escapes.
+        if (isEscapedInLine(c) && c != '"' && c != '\\') {
+            char escaped[5];
+            escapeForLine(c, escaped);
+            escapedText += escaped;
+        } else {
+            escapedText += byte;
+        }
+    }
+    return escapedText;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 struct JobEnd {
     const char *step;                              // what failed, in a few words
@@ -34,3 +35,8 @@ enum : size_t { kJobEndLineSize = 512 };
 // character or a quote in one is written as \xNN, so that the line stays one
 // line. A name too long for the line is cut and ends in "...".
 void formatJobEndLine(const JobEnd &end, char (&line)[kJobEndLineSize]);
+
+// `text` with each control character (below 0x20, and 0x7F) written as \xNN,
+// as the line above writes them in a name: what passes such a line on to a
+// terminal or a log keeps it one line, without the terminal's escapes.
+std::string escapeControlCharacters(const std::string &text);

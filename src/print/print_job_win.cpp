@@ -24,7 +24,8 @@ namespace {
 
 // The same for a call that failed with the thread's last error `error`, and
 // its own result where `result` is given.
-void noteFailure(const char *step, const char *printer, DWORD error, const long *result = nullptr)
+void noteFailure(const JobWindow &window, const char *step, const char *printer, DWORD error,
+                 const long *result = nullptr)
 {
     JobEnd end{step, printer};
     end.hasError = true;
@@ -33,7 +34,7 @@ void noteFailure(const char *step, const char *printer, DWORD error, const long 
         end.hasResult = true;
         end.result = *result;
     }
-    noteJobEnd(end);
+    noteJobEnd(end, window.sender);
 }
 
 // Prints on a device context whose document information and settings are
@@ -54,7 +55,7 @@ void printDocument(HDC dc, const char *name, const PageJob &job, const PrintSess
     if (started <= 0) {
         const DWORD error = GetLastError();
         const long result = started;
-        noteFailure("document cannot be started", name, error, &result);
+        noteFailure(session.window, "document cannot be started", name, error, &result);
         reportPrintError(api, job.texts, started, error);
         return;
     }
@@ -66,6 +67,8 @@ void printDocument(HDC dc, const char *name, const PageJob &job, const PrintSess
     pumpOneMessage();
     api.endPage(api.context, dc);
     api.endDoc(api.context, dc);
+    if (session.window.sender != nullptr)
+        session.window.sender->tell(JobOutcome::printed);
 }
 
 // Checks that the settings read are this printer's, sets portrait and the
@@ -78,7 +81,7 @@ void printWithSettings(DEVMODEA *settings, const char *name, const char *compari
         JobEnd end{"device name differs", name};
         end.answered = deviceName;
         end.answeredSize = sizeof settings->dmDeviceName;
-        noteJobEnd(end);
+        noteJobEnd(end, session.window.sender);
         return;
     }
     settings->dmOrientation = DMORIENT_PORTRAIT;
@@ -88,7 +91,7 @@ void printWithSettings(DEVMODEA *settings, const char *name, const char *compari
     Owner dc(api.createDC(api.context, "WINSPOOL", name, nullptr, settings),
              [&api](HDC dc) { api.deleteDC(api.context, dc); });
     if (!dc) {
-        noteFailure("device context cannot be created", name, GetLastError());
+        noteFailure(session.window, "device context cannot be created", name, GetLastError());
         return;
     }
     printDocument(dc.get(), name, job, session);
@@ -108,7 +111,7 @@ void printOnPrinter(char *name, const char *comparisonName, const PageJob &job,
     const DWORD openError = GetLastError();
     Owner printer(opened, [&api](HANDLE printer) { api.closePrinter(api.context, printer); });
     if (!printer) {
-        noteFailure("printer cannot be opened", name, openError);
+        noteFailure(session.window, "printer cannot be opened", name, openError);
         return;
     }
 
@@ -116,7 +119,7 @@ void printOnPrinter(char *name, const char *comparisonName, const PageJob &job,
         api.documentProperties(api.context, nullptr, printer.get(), name, nullptr, nullptr, 0);
     if (size <= 0) {
         const long result = size;
-        noteFailure("settings size unknown", name, GetLastError(), &result);
+        noteFailure(session.window, "settings size unknown", name, GetLastError(), &result);
         return;
     }
     // Never less than the public part, which is written below.
@@ -125,13 +128,13 @@ void printOnPrinter(char *name, const char *comparisonName, const PageJob &job,
     Owner memory(api.globalAlloc(api.context, GMEM_MOVEABLE | GMEM_ZEROINIT, bytes),
                  [&api](HGLOBAL memory) { api.globalFree(api.context, memory); });
     if (!memory) {
-        noteFailure("no memory for the settings", name, GetLastError());
+        noteFailure(session.window, "no memory for the settings", name, GetLastError());
         return;
     }
     Owner settings(static_cast<DEVMODEA *>(api.globalLock(api.context, memory.get())),
                    [&api, &memory](DEVMODEA *) { api.globalUnlock(api.context, memory.get()); });
     if (!settings) {
-        noteFailure("settings memory cannot be locked", name, GetLastError());
+        noteFailure(session.window, "settings memory cannot be locked", name, GetLastError());
         printer.reset();  // the printer goes before its memory
         return;
     }
@@ -141,7 +144,7 @@ void printOnPrinter(char *name, const char *comparisonName, const PageJob &job,
     printer.reset();
     if (read != IDOK) {
         const long result = read;
-        noteFailure("settings cannot be read", name, readError, &result);
+        noteFailure(session.window, "settings cannot be read", name, readError, &result);
         return;
     }
     printWithSettings(settings.get(), name, comparisonName, job, session);
@@ -149,11 +152,19 @@ void printOnPrinter(char *name, const char *comparisonName, const PageJob &job,
 
 }  // namespace
 
-void noteJobEnd(const JobEnd &end)
+void noteJobEnd(const JobEnd &end, SenderChannel *sender)
 {
     char line[kJobEndLineSize];
     formatJobEndLine(end, line);
     OutputDebugStringA(line);
+    if (sender == nullptr)
+        return;
+    // The same words, without the line feed, to the sender that started this
+    // run.
+    const size_t length = std::strlen(line);
+    if (length > 0 && line[length - 1] == '\n')
+        line[length - 1] = '\0';
+    sender->tell(JobOutcome::notPrinted, line);
 }
 
 void runPrintJob(const PageJob &job, PrintSession &session)
@@ -202,12 +213,16 @@ void printPage(const PageJob &job, PrintSession &session)
         withdrawRendezvous,
         &window.rendezvous};
     INT_PTR answer = askToPrint(window.module, window.window, confirm);
+    if (window.sender != nullptr)
+        window.sender->answered();
     // 0 is the user's no. A dialog that cannot be shown at all (-1) does not
     // stop the job.
     if (answer == 0) {
         JobEnd end{"print question answered no", job.printerName};
         end.printerSize = sizeof job.printerName;
-        noteJobEnd(end);
+        noteJobEnd(end, nullptr);
+        if (window.sender != nullptr)
+            window.sender->tell(JobOutcome::declined);
         return;
     }
 

@@ -9,6 +9,7 @@
 #include "dialogs/dialog_placement.h"
 #include "print/print_api_win.h"
 #include "rendezvous/rendezvous_win.h"
+#include "rendezvous/sender_channel_win.h"
 
 struct JobEnd;
 class TextSource;
@@ -24,6 +25,9 @@ struct JobWindow {
     // The run's rendezvous: published on the window's creation, withdrawn once
     // the print question is answered either way (the sender has been served).
     Rendezvous rendezvous;
+    // The channel to the sender that started this run, or null: told of the
+    // record's receipt, the answer and how the job ended.
+    SenderChannel *sender = nullptr;
 };
 
 // One print job: the window it runs from, and the printing dialog it shows
@@ -43,9 +47,10 @@ void runPrintJob(const PageJob &job, PrintSession &session);
 void printPage(const PageJob &job, PrintSession &session);
 
 // Writes `end` as one line to the system's debug output (a debug viewer on
-// Windows; WINEDEBUG=+debugstr under Wine), where a job ends without a page.
-// Nobody at the screen sees it.
-void noteJobEnd(const JobEnd &end);
+// Windows; WINEDEBUG=+debugstr under Wine), where a job ends without a page,
+// and tells the same words to the run's sender as the job's outcome, when
+// `sender` is given. Nobody at the screen sees it.
+void noteJobEnd(const JobEnd &end, SenderChannel *sender);
 
 // The message text that a failed start of the document is reported with, or 0
 // for none: the out-of-disk text for SP_OUTOFDISK, the out-of-memory text for

@@ -9,7 +9,6 @@
 #include "print/job_end_line.h"
 #include "print/print_job_win.h"
 #include "render/gdi_surface_win.h"
-#include "rendezvous/record_receipt_win.h"
 #include "resource_ids.h"
 #include "shell/main_window_state_win.h"
 #include "win32/owner_win.h"
@@ -43,14 +42,15 @@ LRESULT handleStatusRecord(MainWindowState &state, LPARAM copyData)
         end.printerSize = sizeof state.job->printerName;
         end.hasBytes = true;
         end.bytes = copy != nullptr && copy->lpData != nullptr ? copy->cbData : 0;
-        noteJobEnd(end);
+        noteJobEnd(end, state.sender);
         return 0;
     }
     markStep("record-decoded");
     state.jobStarted = 1;
     // The sender learns here that the record arrived, whatever its send
     // reports later.
-    signalRecordReceipt();
+    if (state.sender != nullptr)
+        state.sender->recordTaken();
     PageJob &job = *state.job;
     HWND window = state.window;
 

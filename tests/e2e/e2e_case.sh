@@ -840,7 +840,9 @@ case $case_name in
     note_queue "$note" "$queue"
     rc=0
     wine_run cfgsend.exe --answer no --timeout 120 "$queue;$module;0" "$record" || rc=$?
-    check "declining ends with 0" test "$rc" -eq 0
+    # 11: cfgsend says that the question was answered no (the utility itself
+    # ended with 0, or cfgsend would say 10).
+    check "declining ends with 11, declined" test "$rc" -eq 11
     check "the rendezvous key is gone" key_is_gone
     check_nothing_printed
     ;;
@@ -851,7 +853,12 @@ case $case_name in
     # caller's standard error with the channel debugstr.
     WINEDEBUG=+debugstr wine_run cfgsend.exe --answer yes --timeout 120 \
       "No Such Printer 7;$module;0" "$record" 2>"$out/$case_name.debug.txt" || rc=$?
-    check "an unknown printer ends quietly with 0" test "$rc" -eq 0
+    # 12: not printed, the utility's words on cfgsend's standard error (the
+    # utility itself ended with 0, quietly, or cfgsend would say 10).
+    check "an unknown printer ends with 12, not printed" test "$rc" -eq 12
+    check "cfgsend says why" \
+      grep -qF 'cfgsend: cfgpage: no page: printer cannot be opened; printer "No Such Printer 7"; error 1801' \
+      "$out/$case_name.debug.txt"
     check "the utility says why on its debug output (line in $out/$case_name.debug.txt)" \
       grep -qF 'OutputDebugStringA "cfgpage: no page: printer cannot be opened; printer \"No Such Printer 7\"; error 1801\n"' \
       "$out/$case_name.debug.txt"

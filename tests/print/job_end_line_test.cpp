@@ -74,4 +74,22 @@ TEST(JobEndLine, LongNameIsCutAndTheLineStaysOneLine)
     EXPECT_EQ(line.find('\n'), line.size() - 1);
 }
 
+// A line passed on (a debug line read from another process) keeps every byte
+// but the control characters, which are written as the line above writes
+// them in a name; quotes and backslashes stay, as the utility's own line has
+// them.
+TEST(JobEndLine, ControlCharactersOfALinePassedOnAreEscaped)
+{
+    const struct {
+        std::string text, escaped;
+    } cases[] = {
+        {"cfgpage: no page: x; printer \"A\\x0AB\"", "cfgpage: no page: x; printer \"A\\x0AB\""},
+        {"\x1b[31mred\r\nnext\x7f", "\\x1B[31mred\\x0D\\x0Anext\\x7F"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"\xe9t\xe9", "\xe9t\xe9"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(escapeControlCharacters(c.text), c.escaped);
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "other_reader_win.h"
 #include "record_json.h"
 #include "send_test_support.h"
+#include "win32/owner_win.h"
 
 namespace {
 
@@ -213,7 +214,8 @@ TEST_F(CfgsendTest, HelpListsTheExitCodes)
         EXPECT_EQ(run.err, "");
         for (const char *words :
              {"Usage: cfgsend", "--answer yes|no", "--timeout SECONDS", "--code-page N",
-              "--verbose", " 2  bad usage", " 6  no window", "10  the utility ended"})
+              "--verbose", " 2  bad usage", " 6  no window", "10  the utility ended",
+              "11  the print question was answered no", "14  cancelled (Ctrl+C)"})
             EXPECT_NE(run.out.find(words), std::string::npos) << words;
     }
     SendRun version = cfgsend({"--version"});
@@ -439,12 +441,13 @@ TEST_F(CfgsendTest, AnswerPressesTheConfirmDialog)
     const struct {
         const char *answer;
         const char *pressed;
-    } cases[] = {{"yes", "1"}, {"no", "0"}};
+        DWORD code;  // the stand-in tells its sender that a no declined
+    } cases[] = {{"yes", "1", 0}, {"no", "0", 11}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.answer);
         DeleteFileA(logPath.c_str());
         SendRun run = cfgsend({"--utility", fake, "--answer", c.answer, "serve;ask;0", jsonPath});
-        EXPECT_EQ(run.code, 0u) << run.err;
+        EXPECT_EQ(run.code, c.code) << run.err;
         EXPECT_EQ(logged("answer"), c.pressed);
         EXPECT_EQ(logged("data"),
                   hex(std::string(reinterpret_cast<char *>(encoded), sizeof encoded)));
@@ -586,6 +589,12 @@ TEST_F(CfgsendTest, VerbosePassesOnTheUtilitysDebugOutput)
                                "appeared\r\n";
     const std::string utility = besideThisProgram("cfgpage.exe");
     const std::string noPrinter = "No Such Printer 7;" + besideThisProgram("cfgpage-en.dll") + ";0";
+    const std::string noPrinterLine =
+        "cfgpage: no page: printer cannot be opened; printer \"No Such Printer 7\"; error 1801";
+    std::string flood = failed;
+    for (int i = 0; i < 64; ++i)
+        flood += "line " + std::to_string(i) + "\r\n";
+    flood += "36 more lines of the utility's debug output were dropped\r\n";
     const struct {
         const char *what;
         std::vector<std::string> args;
@@ -603,9 +612,15 @@ TEST_F(CfgsendTest, VerbosePassesOnTheUtilitysDebugOutput)
          failed + "own\r\n"},
         {"the real utility, no such printer",
          {"--utility", utility, "--answer", "yes", "--verbose", "--timeout", "60", noPrinter},
-         0,
-         "cfgpage: no page: printer cannot be opened; printer \"No Such Printer 7\"; error "
-         "1801\r\n"},
+         12,
+         "cfgsend: " + noPrinterLine + "\r\n" + noPrinterLine + "\r\n"},
+        // Control characters as \xNN; at most 64 lines, and a line of how
+        // many more there were.
+        {"escapes",
+         {"--verbose", "--utility", fake, "say;red \x1b[31m\tend\rover"},
+         8,
+         failed + "red \\x1B[31m\\x09end\\x0Dover\r\n"},
+        {"a flood", {"--verbose", "--timeout", "120", "--utility", fake, "flood;100"}, 8, flood},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -620,15 +635,64 @@ TEST_F(CfgsendTest, VerbosePassesOnTheUtilitysDebugOutput)
 // The system lets one reader at a time have the debug output: while another
 // holds it (here this test, as a debug viewer does), --verbose says so and
 // leaves it to that reader.
+// The same when another process made one of the buffer's events first (a
+// manual-reset DBWIN_DATA_READY left set would have the reader read the
+// unchanged buffer again and again).
 TEST_F(CfgsendTest, VerboseSaysWhenAnotherReaderHasTheDebugOutput)
 {
-    std::string why;
-    const auto otherReader = holdDebugOutputAsAnotherReader(why);
-    ASSERT_TRUE(otherReader) << why;
-    SendRun run = cfgsend({"--verbose", "--utility", fake, "say;a line;", rawPath});
-    EXPECT_EQ(run.code, 8u);
-    EXPECT_EQ(run.err, "cfgsend: the utility ended with exit code 3 before its window appeared\r\n"
-                       "cfgsend: the utility's debug output is taken by another reader\r\n");
+    for (const char *holder : {"DBWIN_BUFFER", "DBWIN_DATA_READY", "DBWIN_BUFFER_READY"}) {
+        SCOPED_TRACE(holder);
+        std::string why = "error";
+        const Owner<HANDLE, decltype(&CloseHandle)> held =
+            strcmp(holder, "DBWIN_BUFFER") == 0
+                ? holdDebugOutputAsAnotherReader(why)
+                : Owner<HANDLE, decltype(&CloseHandle)>(CreateEventA(nullptr, TRUE, TRUE, holder),
+                                                        CloseHandle);
+        ASSERT_TRUE(held) << why;
+        SendRun run = cfgsend({"--verbose", "--utility", fake, "say;a line;", rawPath});
+        EXPECT_EQ(run.code, 8u);
+        EXPECT_EQ(run.err,
+                  "cfgsend: the utility ended with exit code 3 before its window appeared\r\n"
+                  "cfgsend: the utility's debug output is taken by another reader\r\n");
+    }
+}
+
+// What became of the page is the exit code, told by the utility on its own
+// channel; a start-up that failed is told at once, not after the timeout,
+// and a utility that stops answering messages while it would ask is ended.
+TEST_F(CfgsendTest, OutcomeIsTheExitCode)
+{
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+        DWORD code;
+        const char *words;  // of its one line, or null for none
+    } cases[] = {
+        {"printed", {"serve;printed;0"}, 0, nullptr},
+        {"declined", {"serve;declined;0"}, 11, "the print question was answered no"},
+        {"not printed", {"serve;failed;0"}, 12, "cfgsend: step failed"},
+        {"start-up failed",
+         {"--answer", "no", "--timeout", "50", "startfail"},
+         13,
+         "the utility's start-up failed: \"Stand-in Error: no module\"; the utility was ended"},
+        {"hung",
+         {"--timeout", "2", "serve;freeze;0"},
+         9,
+         "the utility stopped answering messages (hung for 10 s)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--utility", fake};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back(rawPath);
+        SendRun run = cfgsend(args);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        if (c.words == nullptr)
+            EXPECT_EQ(run.err, "");
+        else
+            expectOneLine(run, c.words);
+    }
+    EXPECT_EQ(fakeUtilitiesRunning(), 0);
 }
 
 TEST_F(CfgsendTest, UtilityFailureIsReported)

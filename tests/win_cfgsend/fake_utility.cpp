@@ -19,8 +19,17 @@
 //                   own)
 //   serve;drop;N    takes the record and ends with exit code N at once, without
 //                   replying to the send and without deleting the key
-// Taking a record, it sets its receipt event as the utility does, and notes
-// the record's bytes.
+//   serve;freeze;N  takes the record and stops taking messages (never ends)
+//   serve;printed;N serve;declined;N serve;failed;N
+//                   takes the record and tells its sender that outcome, as
+//                   the utility does ("failed": not printed, with the words
+//                   "step failed"), then ends with exit code N
+//   flood;N         writes N lines "line I" on the debug output, ends with 3
+//   startfail       tells its sender that its start-up failed, as the
+//                   utility does, and waits 20 s as its box would
+//   inherits;H      notes whether the handle value H (decimal) is open in it
+// Taking a record, it tells its sender through the private channel as the
+// utility does, and notes the record's bytes.
 // A fourth field of "serve" says what the rendezvous value names, as another
 // run started at the same time may leave it:
 //   (none)          the shown window, as the utility publishes it
@@ -39,12 +48,14 @@
 #include <cstring>
 #include <string>
 
-#include "rendezvous/record_receipt_win.h"
+#include "rendezvous/sender_channel_win.h"
 #include "win32/owner_win.h"
 
 namespace {
 
-enum class Mode { none, ask, vanish, orphan, linger, drop };
+enum class Mode { none, ask, vanish, orphan, linger, drop, freeze, printed, declined, failed };
+
+SenderChannel channel;
 
 Mode mode = Mode::none;
 int exitCode = 0;
@@ -121,7 +132,16 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             hex += pair;
         }
         note(hex);
-        signalRecordReceipt();
+        channel.recordTaken();
+        if (mode == Mode::freeze)
+            Sleep(INFINITE);
+        if (mode == Mode::printed || mode == Mode::declined || mode == Mode::failed) {
+            channel.answered();
+            channel.tell(mode == Mode::printed    ? JobOutcome::printed
+                         : mode == Mode::declined ? JobOutcome::declined
+                                                  : JobOutcome::notPrinted,
+                         mode == Mode::failed ? "step failed" : "");
+        }
         if (mode == Mode::drop)
             ExitProcess(static_cast<UINT>(exitCode));
         if (mode == Mode::linger)
@@ -131,6 +151,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             INT_PTR answer =
                 DialogBoxParamA(instance, MAKEINTRESOURCEA(103), window, answerProc, 0);
             note("answer=" + std::to_string(answer));
+            channel.answered();
+            if (answer == 0)
+                channel.tell(JobOutcome::declined);
             DestroyWindow(wait);
         }
         RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TQ5Cfg");
@@ -240,6 +263,7 @@ void sayInAnotherProcess(const std::string &text)
 int WINAPI WinMain(HINSTANCE self, HINSTANCE, LPSTR commandLine, int show)
 {
     instance = self;
+    channel.openFromEnvironment();
     const std::string first = field(commandLine, 0);
     if (first == "serve")
         logTag = field(commandLine, 4);
@@ -256,6 +280,25 @@ int WINAPI WinMain(HINSTANCE self, HINSTANCE, LPSTR commandLine, int show)
                 OutputDebugStringA((field(commandLine, i) + "\n").c_str());
         return 3;
     }
+    if (first == "flood") {
+        const int lines = atoi(field(commandLine, 1).c_str());
+        for (int i = 0; i < lines; ++i)
+            OutputDebugStringA(("line " + std::to_string(i) + "\n").c_str());
+        return 3;
+    }
+    if (first == "startfail") {
+        channel.tell(JobOutcome::startFailed, "Stand-in Error: no module");
+        Sleep(20000);
+        return 0;
+    }
+    if (first == "inherits") {
+        const HANDLE handle = reinterpret_cast<HANDLE>(
+            static_cast<ULONG_PTR>(strtoull(field(commandLine, 1).c_str(), nullptr, 10)));
+        DWORD flags = 0;
+        note(std::string("inherited=") + (GetHandleInformation(handle, &flags) ? "yes" : "no"));
+        note(std::string("channel=") + (channel.isOpen() ? "open" : "none"));
+        return 3;
+    }
     if (first == "relay") {
         sayInAnotherProcess(field(commandLine, 2));
         OutputDebugStringA((field(commandLine, 1) + "\n").c_str());
@@ -263,12 +306,16 @@ int WINAPI WinMain(HINSTANCE self, HINSTANCE, LPSTR commandLine, int show)
     }
     if (first == "serve") {
         const std::string how = field(commandLine, 1);
-        mode = how == "ask"      ? Mode::ask
-               : how == "vanish" ? Mode::vanish
-               : how == "orphan" ? Mode::orphan
-               : how == "linger" ? Mode::linger
-               : how == "drop"   ? Mode::drop
-                                 : Mode::none;
+        mode = how == "ask"        ? Mode::ask
+               : how == "vanish"   ? Mode::vanish
+               : how == "orphan"   ? Mode::orphan
+               : how == "linger"   ? Mode::linger
+               : how == "drop"     ? Mode::drop
+               : how == "freeze"   ? Mode::freeze
+               : how == "printed"  ? Mode::printed
+               : how == "declined" ? Mode::declined
+               : how == "failed"   ? Mode::failed
+                                   : Mode::none;
         exitCode = atoi(field(commandLine, 2).c_str());
         published = field(commandLine, 3);
         return serve(show);

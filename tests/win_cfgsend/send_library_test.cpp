@@ -14,6 +14,7 @@
 #include "../win_common/beside_program_win.h"
 #include "../win_common/wine_helpers.h"
 #include "other_reader_win.h"
+#include "win32/owner_win.h"
 #include "send_test_support.h"
 #include "cfgpage_send.h"
 #include "content/status_record.h"
@@ -71,8 +72,8 @@ TEST_F(SendLibraryTest, FunctionsAreExportedByTheirPlainNames)
 {
     HMODULE library = GetModuleHandleA("cfgpagesend.dll");
     ASSERT_NE(library, nullptr) << "linked through the import library from cfgpagesend.def";
-    for (const char *name :
-         {"CfgPageSendVersion", "CfgPageSend", "CfgPageSendEx", "CfgPageRecordFromJson"})
+    for (const char *name : {"CfgPageSendVersion", "CfgPageSend", "CfgPageSendEx",
+                             "CfgPageSendRequest", "CfgPageRecordFromJson"})
         EXPECT_NE(GetProcAddress(library, name), nullptr) << name;
     for (const char *name : {"CfgPageSend@32", "_CfgPageSend@32", "_CfgPageSend",
                              "CfgPageSendEx@36", "_CfgPageSendEx@36"})
@@ -440,6 +441,9 @@ TEST_F(SendLibraryTest, JsonBecomesTheRecordInTheCodePageAsked)
          "code page 4 is not known on this system"},
         {"code page beyond 16 bits", "{}", 65536 + 1252, 824, CFGPAGE_SEND_BAD_ARGUMENT,
          "code page 66788 is not known on this system"},
+        // As a record file: more than 1 MiB is not read.
+        {"over 1 MiB", "{}" + std::string((1 << 20) - 1, ' '), 1252, 824,
+         CFGPAGE_SEND_RECORD_INVALID, "the JSON text holds 1048577 bytes, more than 1 MiB"},
     };
     for (const auto &r : refusals) {
         SCOPED_TRACE(r.what);
@@ -451,6 +455,141 @@ TEST_F(SendLibraryTest, JsonBecomesTheRecordInTheCodePageAsked)
     EXPECT_EQ(CfgPageRecordFromJson(json.data(), static_cast<DWORD>(json.size()), 932, nullptr, 824,
                                     message, sizeof message),
               CFGPAGE_SEND_BAD_ARGUMENT);
+}
+
+// A request of the size this header declares, filled as a vendor fills it.
+CfgPageRequest requestFor(const std::string &utility, const char *commandLine,
+                          const std::string &record, int answer, char (&message)[300])
+{
+    CfgPageRequest request = {};
+    request.size = sizeof request;
+    request.utility = utility.c_str();
+    request.commandLine = commandLine;
+    request.record = record.data();
+    request.recordSize = static_cast<DWORD>(record.size());
+    request.timeoutSeconds = 30;
+    request.answer = answer;
+    request.message = message;
+    request.messageSize = sizeof message;
+    return request;
+}
+
+// The new call tells what became of the page, each outcome with its code;
+// the older calls keep theirs (0 for a page declined or not printed).
+TEST_F(SendLibraryTest, RequestTellsTheOutcome)
+{
+    const std::string record = recordOf(3);
+    const struct {
+        const char *commandLine;
+        int answer;
+        int code, outcome, oldCode;
+        const char *message;
+    } cases[] = {
+        {"serve;printed;0", 0, CFGPAGE_SEND_DONE, CFGPAGE_OUTCOME_PRINTED, CFGPAGE_SEND_DONE, ""},
+        {"serve;declined;0", 0, CFGPAGE_SEND_DECLINED, CFGPAGE_OUTCOME_DECLINED, CFGPAGE_SEND_DONE,
+         "the print question was answered no"},
+        {"serve;ask;0", CFGPAGE_ANSWER_NO, CFGPAGE_SEND_DECLINED, CFGPAGE_OUTCOME_DECLINED,
+         CFGPAGE_SEND_DONE, "the print question was answered no"},
+        {"serve;failed;0", 0, CFGPAGE_SEND_NOT_PRINTED, CFGPAGE_OUTCOME_NOT_PRINTED,
+         CFGPAGE_SEND_DONE, "step failed"},
+        {"startfail", CFGPAGE_ANSWER_YES, CFGPAGE_SEND_START_FAILED, CFGPAGE_OUTCOME_START_FAILED,
+         CFGPAGE_SEND_NO_WINDOW,
+         "the utility's start-up failed: \"Stand-in Error: no module\"; the utility was ended"},
+        {"serve;none;42", 0, CFGPAGE_SEND_UTILITY_FAILED, CFGPAGE_OUTCOME_NONE,
+         CFGPAGE_SEND_UTILITY_FAILED, "the utility ended with exit code 42"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        char message[300];
+        CfgPageRequest request = requestFor(fake, c.commandLine, record, c.answer, message);
+        EXPECT_EQ(CfgPageSendRequest(&request), c.code) << message;
+        EXPECT_EQ(request.outcome, c.outcome);
+        EXPECT_STREQ(message, c.message);
+        // The old call waits out a start-up that failed: not for 30 s here.
+        const DWORD timeout = c.oldCode == CFGPAGE_SEND_NO_WINDOW ? 2 : 30;
+        EXPECT_EQ(CfgPageSend(fake.c_str(), c.commandLine, record.data(), 824, timeout, c.answer,
+                              message, sizeof message),
+                  c.oldCode)
+            << message;
+    }
+
+    char message[300];
+    CfgPageRequest request = requestFor(fake, "serve;printed;0", record, 0, message);
+    request.size = sizeof request - 1;
+    EXPECT_EQ(CfgPageSendRequest(&request), CFGPAGE_SEND_BAD_ARGUMENT);
+    EXPECT_EQ(CfgPageSendRequest(nullptr), CFGPAGE_SEND_BAD_ARGUMENT);
+}
+
+// The utility inherits the channel and no other handle of the caller, even
+// one made inheritable.
+TEST_F(SendLibraryTest, UtilityInheritsOnlyItsChannel)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE event = CreateEventA(&inherit, TRUE, FALSE, nullptr);
+    ASSERT_NE(event, nullptr);
+    const std::string commandLine =
+        "inherits;" + std::to_string(reinterpret_cast<ULONG_PTR>(event));
+    const std::string record = recordOf(4);
+    char message[200];
+    EXPECT_EQ(CfgPageSend(fake.c_str(), commandLine.c_str(), record.data(), 824, 30, 0, message,
+                          sizeof message),
+              CFGPAGE_SEND_ENDED_EARLY);
+    CloseHandle(event);
+    EXPECT_EQ(logged(logPath, "inherited"), "no");
+    EXPECT_EQ(logged(logPath, "channel"), "open");
+}
+
+// A call of CfgPageSendRequest on a thread of its own, and when it returned.
+struct RequestCall {
+    CfgPageRequest *request;
+    int code;
+    ULONGLONG ended;
+};
+
+DWORD WINAPI callRequest(void *context)
+{
+    RequestCall *call = static_cast<RequestCall *>(context);
+    call->code = CfgPageSendRequest(call->request);
+    call->ended = GetTickCount64();
+    return 0;
+}
+
+// Setting the cancel event: before the window, the utility is ended; while
+// the question is open, it is answered Cancel and the utility ends by
+// itself. Either way the call returns within a second of the cancel.
+TEST_F(SendLibraryTest, CancelEndsTheSendWithinASecond)
+{
+    const std::string record = recordOf(5);
+    const struct {
+        const char *commandLine;
+        const char *logKey;  // what the stand-in shows before the cancel
+        const char *message, *answer;
+    } cases[] = {
+        {"hang", "args", "cancelled before the record was sent; the utility was ended", "(none)"},
+        {"serve;ask;0", "copydata", "cancelled: the print question was answered Cancel", "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        DeleteFileA(logPath.c_str());
+        Owner cancel(CreateEventA(nullptr, TRUE, FALSE, nullptr), CloseHandle);
+        ASSERT_TRUE(cancel);
+        char message[300];
+        CfgPageRequest request = requestFor(fake, c.commandLine, record, 0, message);
+        request.cancelEvent = cancel.get();
+        RequestCall call = {&request, -1, 0};
+        Owner thread(CreateThread(nullptr, 0, callRequest, &call, 0, nullptr), CloseHandle);
+        ASSERT_TRUE(thread);
+        for (int i = 0; i < 600 && logged(logPath, c.logKey) == "(none)"; ++i)
+            Sleep(50);
+        Sleep(300);  // the dialog up
+        const ULONGLONG cancelled = GetTickCount64();
+        SetEvent(cancel.get());
+        ASSERT_EQ(WaitForSingleObject(thread.get(), 30000), WAIT_OBJECT_0);
+        EXPECT_EQ(call.code, CFGPAGE_SEND_CANCELLED) << message;
+        EXPECT_STREQ(message, c.message);
+        EXPECT_LE(call.ended - cancelled, scaledLimit(1000));
+        EXPECT_EQ(logged(logPath, "answer"), c.answer);
+    }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "content/page_job.h"
 #include "content/status_record.h"
 #include "dialogs/dialogs_win.h"
-#include "rendezvous/record_receipt_win.h"
+#include "rendezvous/sender_channel_win.h"
 #include "resource_ids.h"
 #include "shell/job_sequence_win.h"
 #include "shell/main_window_win.h"
@@ -112,13 +112,17 @@ TEST_F(JobSequenceTest, WaitDialogIsCentredWithItsTexts)
 
 // Without a complete record nothing happens: no dialog, the window stays
 // enabled and alive, the page is not ready, and no record is taken (its
-// receipt stays unset).
+// receipt stays unset); the sender is told the first line's words as the
+// job's outcome.
 TEST_F(JobSequenceTest, IncompleteRecordsStartNoJob)
 {
-    char name[kRecordReceiptNameSize];
-    recordReceiptName(GetCurrentProcessId(), name);
-    HANDLE receipt = CreateEventA(nullptr, TRUE, FALSE, name);
-    ASSERT_NE(receipt, nullptr);
+    // The channel of this process, as a sender makes it before it starts one.
+    ChannelToUtility sender;
+    ASSERT_TRUE(sender.ready()) << sender.error();
+    sender.bindTo(GetCurrentProcessId());
+    SenderChannel channel;
+    ASSERT_TRUE(channel.open(sender.handle()));
+    state.sender = &channel;
     static uint8_t bytes[kStatusRecordSize] = {};
     COPYDATASTRUCT noData = {0, kStatusRecordSize, nullptr};
     COPYDATASTRUCT short100 = {0, 100, bytes};
@@ -145,14 +149,18 @@ TEST_F(JobSequenceTest, IncompleteRecordsStartNoJob)
         EXPECT_TRUE(IsWindow(owner_));
         EXPECT_TRUE(IsWindowEnabled(owner_));
         EXPECT_EQ(threadWindowCount(), windowsBefore);
-        EXPECT_EQ(WaitForSingleObject(receipt, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+        EXPECT_FALSE(sender.recordTaken());
         const std::vector<std::string> lines = debugOutput.take();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0], "cfgpage: no page: no whole record in the message; printer \"Office "
                             "2\"; " +
                                 std::to_string(c.bytes) + " bytes\n");
     }
-    CloseHandle(receipt);
+    std::string words;
+    EXPECT_EQ(sender.outcome(&words), JobOutcome::notPrinted);
+    EXPECT_EQ(words, "cfgpage: no page: no whole record in the message; printer \"Office 2\"; 0 "
+                     "bytes");
+    state.sender = nullptr;
 }
 
 }  // namespace

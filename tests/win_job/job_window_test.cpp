@@ -17,7 +17,7 @@
 #include "content/page_job.h"
 #include "content/status_record.h"
 #include "print/print_api_win.h"
-#include "rendezvous/record_receipt_win.h"
+#include "rendezvous/sender_channel_win.h"
 #include "rendezvous/rendezvous_win.h"
 #include "resource_ids.h"
 #include "shell/main_window_win.h"
@@ -451,14 +451,17 @@ TEST_F(JobWindowTest, PaintsStayWhiteUntilARecordArrives)
 
 TEST_F(JobWindowTest, WindowFollowsTheJobsStages)
 {
-    // The receipt event of this process, as a sender makes it before it sends.
-    char name[kRecordReceiptNameSize];
-    recordReceiptName(GetCurrentProcessId(), name);
-    HANDLE receipt = CreateEventA(nullptr, TRUE, FALSE, name);
-    ASSERT_NE(receipt, nullptr);
+    // The channel of this process, as a sender makes it before it starts one.
+    ChannelToUtility sender;
+    ASSERT_TRUE(sender.ready()) << sender.error();
+    sender.bindTo(GetCurrentProcessId());
+    SenderChannel channel;
+    ASSERT_TRUE(channel.open(sender.handle()));
+    state->sender = &channel;
     sendRecord();
-    EXPECT_EQ(WaitForSingleObject(receipt, 0), WAIT_OBJECT_0) << "the record's receipt is set";
-    CloseHandle(receipt);
+    state->sender = nullptr;
+    EXPECT_TRUE(sender.recordTaken()) << "the record's receipt is told";
+    EXPECT_TRUE(sender.answered());
 
     // Preparing: the wait dialog is up and the window takes no input.
     ASSERT_TRUE(seen.preparing);

@@ -7,9 +7,19 @@ namespace {
 
 const DWORD kBufferSize = 4096;
 
-HANDLE makeEvent(bool own, const char *name, BOOL manualReset)
+// A named event made here: one that exists already is another reader's, or
+// planted by another process, and is refused (`*existed`).
+HANDLE makeEvent(bool own, const char *name, BOOL manualReset, bool *existed)
 {
-    return own ? CreateEventA(nullptr, manualReset, FALSE, name) : nullptr;
+    if (!own)
+        return nullptr;
+    HANDLE event = CreateEventA(nullptr, manualReset, FALSE, name);
+    if (event != nullptr && name != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(event);
+        *existed = true;
+        return nullptr;
+    }
+    return event;
 }
 
 }  // namespace
@@ -23,20 +33,27 @@ DebugOutputReader::DebugOutputReader(DWORD processId)
                                   "DBWIN_BUFFER"),
                CloseHandle),
       mappingError_(GetLastError()), own_(mapping_ && mappingError_ != ERROR_ALREADY_EXISTS),
-      view_(own_ ? MapViewOfFile(mapping_.get(), FILE_MAP_READ, 0, 0, 0) : nullptr,
+      view_(own_ ? MapViewOfFile(mapping_.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, 0) : nullptr,
             UnmapViewOfFile),
-      bufferReady_(makeEvent(own_, "DBWIN_BUFFER_READY", FALSE), CloseHandle),
-      dataReady_(makeEvent(own_, "DBWIN_DATA_READY", FALSE), CloseHandle),
-      stop_(makeEvent(own_, nullptr, TRUE), CloseHandle),
-      catchUp_(makeEvent(own_, nullptr, FALSE), CloseHandle),
-      caughtUp_(makeEvent(own_, nullptr, FALSE), CloseHandle), thread_(startReading(), CloseHandle)
+      bufferReady_(makeEvent(own_, "DBWIN_BUFFER_READY", FALSE, &eventExisted_), CloseHandle),
+      dataReady_(makeEvent(own_, "DBWIN_DATA_READY", FALSE, &eventExisted_), CloseHandle),
+      stop_(makeEvent(own_, nullptr, TRUE, &eventExisted_), CloseHandle),
+      catchUp_(makeEvent(own_, nullptr, FALSE, &eventExisted_), CloseHandle),
+      caughtUp_(makeEvent(own_, nullptr, FALSE, &eventExisted_), CloseHandle),
+      thread_(startReading(), CloseHandle)
 {
     if (!mapping_) {
         error_ = "DBWIN_BUFFER cannot be made (error " + std::to_string(mappingError_) + ")";
-    } else if (!own_) {
+    } else if (!own_ || eventExisted_) {
+        // Nothing of another reader's is kept open, nor read.
+        dataReady_.reset();
+        bufferReady_.reset();
+        view_.reset();
         mapping_.reset();
         taken_ = true;
-        error_ = "DBWIN_BUFFER is taken by another reader of the debug output";
+        error_ = eventExisted_ ? "DBWIN_BUFFER_READY or DBWIN_DATA_READY is taken by another "
+                                 "reader of the debug output"
+                               : "DBWIN_BUFFER is taken by another reader of the debug output";
     } else if (!thread_) {
         error_ = "DBWIN_BUFFER's view, events or reader thread cannot be made (error " +
                  std::to_string(threadError_) + ")";
@@ -53,7 +70,7 @@ DebugOutputReader::~DebugOutputReader()
 
 HANDLE DebugOutputReader::startReading()
 {
-    if (!own_)
+    if (!own_ || eventExisted_)
         return nullptr;
     HANDLE thread = nullptr;
     if (view_ && bufferReady_ && dataReady_ && stop_ && catchUp_ && caughtUp_)
@@ -90,18 +107,25 @@ void DebugOutputReader::read()
     }
 }
 
-// Keeps the text in the buffer when its writer is the process read, and
-// offers the buffer again.
+// Keeps the text in the buffer when its writer is the process read, while
+// there is room, and offers the buffer again. The writer's id is cleared as
+// the text is read, so that a signal without a new write keeps nothing.
 void DebugOutputReader::keepText()
 {
-    const char *buffer = static_cast<const char *>(view_.get());
+    char *buffer = static_cast<char *>(view_.get());
     DWORD writer;
     std::memcpy(&writer, buffer, sizeof writer);
-    if (writer == processId_) {
+    std::memset(buffer, 0, sizeof writer);
+    if (writer == processId_ && writer != 0) {
         const char *text = buffer + sizeof writer;
-        std::string written(text, strnlen(text, kBufferSize - sizeof writer));
+        const size_t length = strnlen(text, kBufferSize - sizeof writer);
         lock_.enter();
-        texts_.push_back(std::move(written));
+        if (texts_.size() < kMaxDebugTexts && keptBytes_ + length <= kMaxDebugBytes) {
+            texts_.emplace_back(text, length);
+            keptBytes_ += length;
+        } else {
+            ++dropped_;
+        }
         lock_.leave();
     }
     SetEvent(bufferReady_.get());
@@ -116,6 +140,7 @@ std::vector<std::string> DebugOutputReader::take()
     WaitForSingleObject(caughtUp_.get(), INFINITE);
     lock_.enter();
     texts.swap(texts_);
+    keptBytes_ = 0;
     lock_.leave();
     return texts;
 }

@@ -23,9 +23,6 @@
 
 namespace {
 
-// As record files are bounded.
-const DWORD kLargestJson = 1u << 20;
-
 void put(const std::string &text, char *message, DWORD messageSize)
 {
     if (message == nullptr || messageSize == 0)
@@ -62,7 +59,7 @@ int check(const char *json, DWORD jsonSize, UINT codePage, const char *modulePat
 {
     if (json == nullptr && jsonSize != 0)
         return answer(CFGPAGE_SEND_BAD_ARGUMENT, "the JSON text is missing", message, messageSize);
-    if (jsonSize > kLargestJson)
+    if (jsonSize > kMaxRecordTextSize)
         return answer(CFGPAGE_SEND_BAD_ARGUMENT,
                       "the JSON text holds " + std::to_string(jsonSize) +
                           " bytes, over the 1 MiB a record's JSON may take",
@@ -111,9 +108,9 @@ extern "C" int WINAPI CfgPageRecordCheck(const char *json, DWORD jsonSize, UINT 
     // No exception leaves the library.
     try {
         return check(json, jsonSize, codePage, module, message, messageSize);
-    } catch (const std::bad_alloc &) {
-        return answer(CFGPAGE_SEND_BAD_ARGUMENT, "out of memory", message, messageSize);
     } catch (...) {
-        return answer(CFGPAGE_SEND_BAD_ARGUMENT, "the check failed", message, messageSize);
+        return answer(CFGPAGE_SEND_INTERNAL_ERROR,
+                      "cfgpagesend.dll ran out of memory; the call was given up", message,
+                      messageSize);
     }
 }

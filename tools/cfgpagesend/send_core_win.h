@@ -2,6 +2,8 @@
 // the sending library's CfgPageSend, written once.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +14,14 @@ struct SendRequest {
     const uint8_t *record;    // the record's 824 bytes
     unsigned timeoutSeconds;  // 1 to 86400
     int answer;               // CFGPAGE_ANSWER_*
+    // An event whose setting cancels the send, or null.
+    HANDLE cancel = nullptr;
+    // Whether the job's outcome sets the code (CFGPAGE_SEND_DECLINED,
+    // _NOT_PRINTED, _START_FAILED): a start-up that failed is then reported
+    // as soon as the utility says so. Otherwise every job that ends with exit
+    // code 0 gives CFGPAGE_SEND_DONE, and a start-up failure is waited out as
+    // a window that never comes.
+    bool reportOutcome = false;
     // How messages name the caller ("cfgsend") and the way to name the utility
     // ("--utility").
     const char *caller;
@@ -29,9 +39,9 @@ struct UtilityDebugLines {
 
 // Starts the utility, finds its own window, sends it the record and waits for
 // its end. Returns a CFGPAGE_SEND_* code; on every code but CFGPAGE_SEND_DONE
-// a one-line message in `message`. With `debugLines`, reads the utility's
-// debug output from its start to its end into it. Safe to run on several
-// threads at once: each run keeps to the utility it started (only one of
-// them can read the debug output at a time).
+// a one-line message in `message`; in `*told` (when given) the outcome that
+// the utility told through its private channel (0 when it told none). With `debugLines`, reads the
+// utility's debug output from its start to its end into it. Safe to run on several threads at once:
+// each run keeps to the utility it started (only one of them can read the debug output at a time).
 int sendToUtility(const SendRequest &request, std::string *message,
-                  UtilityDebugLines *debugLines = nullptr);
+                  UtilityDebugLines *debugLines = nullptr, int *told = nullptr);

@@ -15,6 +15,7 @@
 #include "send_core_win.h"
 #include "send_options.h"
 #include "tool_options.h"
+#include "win32/owner_win.h"
 
 namespace {
 
@@ -54,6 +55,17 @@ int readRecord(const std::string &path, int codePage, uint8_t record[kStatusReco
     return CFGPAGE_SEND_DONE;
 }
 
+// Ctrl+C and Ctrl+Break cancel the send: its event is set.
+HANDLE cancelEvent = nullptr;
+
+BOOL WINAPI cancelOnControl(DWORD type)
+{
+    if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT)
+        return FALSE;
+    SetEvent(cancelEvent);
+    return TRUE;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -91,9 +103,16 @@ int main(int argc, char **argv)
                                                     : CFGPAGE_ANSWER_PERSON;
     request.caller = "cfgsend";
     request.utilityArgument = "--utility";
+    request.reportOutcome = true;
+    Owner cancel(CreateEventA(nullptr, TRUE, FALSE, nullptr), CloseHandle);
+    cancelEvent = cancel.get();
+    if (cancel && SetConsoleCtrlHandler(cancelOnControl, TRUE))
+        request.cancel = cancel.get();
     std::string message;
     UtilityDebugLines debugLines;
     const int code = sendToUtility(request, &message, options.verbose ? &debugLines : nullptr);
+    if (request.cancel != nullptr)
+        SetConsoleCtrlHandler(cancelOnControl, FALSE);
     if (code != CFGPAGE_SEND_DONE)
         fail(code, "%s", message.c_str());
     if (!debugLines.unread.empty())

@@ -20,8 +20,11 @@ const char sendUsage[] =
     "  --utility PATH     the utility to start (default: cfgpage.exe beside cfgsend.exe)\n"
     "  --answer yes|no    answer the print question: yes prints, no declines\n"
     "                     (default: the person at the screen answers)\n"
-    "  --timeout SECONDS  how long to wait for the utility's window, and for the\n"
-    "                     utility to end once it has handled the record (default 30)\n"
+    "  --timeout SECONDS  how long the start may take until the utility's window is\n"
+    "                     there, and the utility may take to end once the question\n"
+    "                     is answered (default 30, safe under Wine, where a window\n"
+    "                     takes 0.3 to 10 s). The person's answer is not bounded:\n"
+    "                     Ctrl+C cancels (the question is answered Cancel)\n"
     "  --code-page N      the Windows code page of a JSON record's texts (default:\n"
     "                     this system's ANSI code page, which the utility reads in)\n"
     "  --verbose          after the utility has ended, prints on the standard error\n"
@@ -32,7 +35,7 @@ const char sendUsage[] =
     "  --help, -h, /?     shows this text; --version shows the version\n"
     "\n"
     "Exit codes:\n"
-    "   0  the record was handled and the utility ended with exit code 0\n"
+    "   0  the page was printed (the utility ended its document)\n"
     "   2  bad usage\n"
     "   3  RECORD cannot be opened\n"
     "   4  RECORD is not a record: neither 824 bytes nor a JSON description of one\n"
@@ -42,9 +45,15 @@ const char sendUsage[] =
     "   7  the utility did not take the record (its window was gone, or it ended\n"
     "      on its own before the record arrived); a utility still running was ended\n"
     "   8  the utility ended before its window appeared\n"
-    "   9  the utility did not end within the timeout after the record; it was ended\n"
+    "   9  the utility did not end within the timeout after the answer, or stopped\n"
+    "      answering messages for 10 s while it asked; it was ended\n"
     "  10  the utility ended with an exit code other than 0\n"
-    "Each failure also prints one line on the standard error.\n";
+    "  11  the print question was answered no: nothing printed\n"
+    "  12  not printed: a step of the job failed (the line says which)\n"
+    "  13  the utility's start-up failed (the line has its box's words)\n"
+    "  14  cancelled (Ctrl+C)\n"
+    "  15  cfgsend ran out of memory\n"
+    "Each code but 0 also prints one line on the standard error.\n";
 
 static bool parseSeconds(const std::string &text, unsigned *seconds)
 {

@@ -13,8 +13,6 @@
 
 namespace {
 
-const size_t kMaxFileSize = 1 << 20;
-
 bool looksLikeJson(const std::string &bytes)
 {
     if (bytes.find('\0') != std::string::npos)
@@ -34,7 +32,7 @@ bool readStream(std::FILE *file, const std::string &name, std::string *bytes, st
     bool tooLarge = false;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         data.append(buffer, got);
-        if (data.size() > kMaxFileSize) {
+        if (data.size() > kMaxRecordTextSize) {
             tooLarge = true;
             break;
         }

@@ -22,6 +22,7 @@
 // `flags` bit 0 says. Any valid record thus survives JSON -> record -> JSON.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -43,6 +44,10 @@ void decodeRecordBytes(const uint8_t bytes[kStatusRecordSize], StatusRecord *out
 // final newline. Texts are taken up to their NUL, whatever their length, and
 // read in `codePage`.
 std::string recordToJson(const StatusRecord &record, int codePage = kDefaultCodePage);
+
+// The most a record file, or a JSON text handed to the library, may hold:
+// 1 MiB.
+constexpr size_t kMaxRecordTextSize = 1 << 20;
 
 // Reads a whole file of at most 1 MiB into `bytes`. The path "-" reads the
 // standard input (as bytes, line ends unchanged), named "standard input" in
