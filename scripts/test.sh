@@ -47,6 +47,9 @@ worker_prefixes=()
 for ((n = 1; n <= workers; n++)); do
   worker_prefixes+=("$(wine_worker_prefix "$prefix" "$n")")
 done
+# The prefix of the cases under a locale of their own (the Japanese page and
+# each shipped language's), which a worker copies when it first runs one.
+locale_prefix=$tree/wineprefix-ja
 fuzz_seconds=${FUZZ_SECONDS:-20}
 guest32=${GUEST32:-1}
 
@@ -150,7 +153,7 @@ summary() {
   end_guest_stage
   end_started_stages
   release_desktops
-  for i in "$prefix" "${worker_prefixes[@]}"; do
+  for i in "$prefix" "$locale_prefix" "${worker_prefixes[@]}"; do
     scripts/wine-stop.sh --user=$$ "$i"
   done
   # The storm's, when the storm was ended midway (it stops it itself).
@@ -384,17 +387,18 @@ stage "modules checked by the native cfgmodule" check_modules
 # test prints on: it runs beside the tests.
 stage_start "storm: bad input through the programs" scripts/storm.sh 20
 # The display, the tree's prefix and each worker's copy of it, with their
-# servers, made ready and checked before ctest lists the Windows tests (which
-# starts Wine for each test program, in the tree's prefix).
+# servers, and the locale cases' prefix that the workers copy, made ready and
+# checked before ctest lists the Windows tests (which starts Wine for each
+# test program, in the tree's prefix).
 wine_ready_all() {
-  local p pids=() rc=0 i
+  local p pids=() rc=0 i ready=("$locale_prefix" "${worker_prefixes[@]}")
   scripts/wine-ready.sh --prefix="$prefix" --user=$$ || return 1
-  for p in "${worker_prefixes[@]}"; do
+  for p in "${ready[@]}"; do
     scripts/wine-ready.sh --prefix="$p" --user=$$ &
     pids+=($!)
   done
   for i in "${!pids[@]}"; do
-    wait "${pids[$i]}" || { rc=1; echo "the prefix of worker $((i + 1)) is not ready: ${worker_prefixes[$i]}"; }
+    wait "${pids[$i]}" || { rc=1; echo "the prefix ${ready[$i]} is not ready"; }
   done
   return "$rc"
 }

@@ -70,12 +70,14 @@ here=$source/tests/e2e
 prefix=$(wine_worker_prefix "$tree/wineprefix")
 case_locale=""
 case $case_name in
-  print-japanese) prefix=$tree/wineprefix-ja case_locale=ja_JP.UTF-8 ;;
+  print-japanese) prefix=$(wine_worker_prefix "$tree/wineprefix-ja") case_locale=ja_JP.UTF-8 ;;
   print-utf8) prefix=$tree/wineprefix-utf8 case_locale=hi_IN.UTF-8 ;;
 esac
 # A shipped language's case takes its locale, code page, country and way of
 # reading the page from the table. These cases share the Japanese case's
-# prefix: each case's server, started under its locale with its fonts'
+# prefix (a worker's own copy of it, as the Japanese case takes: two cases
+# in one prefix at once make the spooler fail the print's start with error
+# 32): each case's server, started under its locale with its fonts'
 # settings, ends with the case, so that the next starts afresh under its own.
 language_row=""
 [[ $case_name != print-* ]] ||
@@ -84,7 +86,7 @@ if [[ -n $language_row ]]; then
   read -r language case_locale language_code_page language_country language_paper \
     language_fonts reading ocr_language <<<"$language_row"
   case_locale+=.UTF-8
-  prefix=$tree/wineprefix-ja
+  prefix=$(wine_worker_prefix "$tree/wineprefix-ja")
 fi
 bin=$tree/bin
 out=$tree/pictures
