@@ -34,6 +34,8 @@ cd "$source"
 win32=$source/build/win32
 win64=$source/build/win64
 queue=$source/build/guest32/queue
+# The names of the tests that ctest ran in system N, in ran-N (test-job.sh).
+ran=$source/build/guest32/ran
 
 # The names of the i686 tree's tests that CTEST ARGS choose, one a line.
 test_names() {
@@ -66,28 +68,30 @@ make_queue() {
     guest_fail "the i686 tree is not built; cmake --preset win32 && cmake --build --preset win32"
   # The pages of this run only: older ones would be compared otherwise.
   rm -f "$win32"/pictures/*.pdf
-  # Unless the caller chooses: every Windows test program of the tree, and
-  # the end-to-end cases that print on A4, on Letter and on the 3,264-dot
-  # Letter queue, in Japanese, from the release package and through the kit's
+  # Unless the caller chooses: in the container, every test of the tree. In
+  # the emulated machine, every Windows test program of the tree, and the
+  # end-to-end cases that print on A4, on Letter and on the 3,264-dot Letter
+  # queue, in Japanese, from the release package and through the kit's
   # sample, that decline, that refuse short records and that print on two
-  # queues at once. Left out: the module check's cases and the language
-  # kit's, which build their modules with the cross tools at test time (the
-  # machine has none; the same cfgmodule code runs natively and in the x86_64
-  # tree, and the kit's files are the same in both packages); the UTF-8 page
-  # and cfgsend's UTF-8 code page case, whose locale the machine lacks; and the
-  # German page, the unknown printer and the planted spooler, whose code paths
-  # the cases above and the x86_64 tree's cover, and which cost a minute each
-  # here.
+  # queues at once. Left out there, for their cost (a minute and more each
+  # in the machine), which their code paths in the cases above and the
+  # x86_64 tree's cover: the module check's cases and the language kit's,
+  # which build their modules with the cross tools at test time, the UTF-8
+  # page and cfgsend's UTF-8 code page case, the German page, the unknown
+  # printer and the planted spooler.
   local args=("$@") tests name n=0
-  [[ ${#args[@]} -gt 0 ]] ||
+  guest_choose_way
+  [[ ${#args[@]} -gt 0 || $guest_way == container ]] ||
     args=(-E '^(win_cfgmodule_modules|e2e_language-kit|e2e_print-utf8|win_cfgsend_code_page_65001|e2e_print-german|e2e_unknown-printer|e2e_planted-spooler)$')
   tests=$(test_names "${args[@]}") || guest_fail "ctest could not list the i686 tree's tests"
   [[ -n $tests ]] || guest_fail "no test of the i686 tree matches: ${args[*]}"
   local along
   along=$(brought_along <<<"$tests") || guest_fail "ctest could not show the i686 tree's fixtures"
   [[ -z $along ]] || tests=$(grep -vxF -f <(printf '%s\n' "$along") <<<"$tests")
-  rm -rf "$queue" "$queue.taken"
+  rm -rf "$queue" "$queue.taken" "$ran"*
   mkdir -p "$queue" "$queue.taken"
+  # Of how many: the tree's tests, for the test command's summary.
+  test_names | wc -l >"$queue.total"
   while read -r name; do
     n=$((n + 1))
     printf '%s\n' "$name" >"$queue/$(printf '%03d' "$n")"
