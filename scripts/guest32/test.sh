@@ -1,30 +1,36 @@
 #!/usr/bin/env bash
 # The 32-bit stage of the test command: runs the i686 tree's Windows tests and
-# end-to-end cases in the emulated 32-bit machine (built once per recipe by
-# guest32/build.sh, about 10 minutes; then about 1 GB of disk reads and a few
-# minutes a run), then compares every page that both trees printed word by
+# end-to-end cases in the 32-bit test system (built once per recipe by
+# guest32/build.sh), as containers where this machine's kernel runs 32-bit
+# code and as emulated machines where it does not (guest32/run.sh), then
+# compares every page that both trees printed word by
 # word: the i686 page must carry the x86_64 page's words in the same boxes.
 #
 #   scripts/guest32/test.sh [CTEST ARGS...]    queue, one machine, comparison
 #   scripts/guest32/test.sh --queue [CTEST ARGS...]
 #   scripts/guest32/test.sh --machine N [alone|shared]
 #   scripts/guest32/test.sh --compare
+#   scripts/guest32/test.sh --way
 #
 # The tests wait in a queue in build/guest32/queue, one file a test; each
-# machine takes the next one (by renaming its file, which only one machine
+# machine (container or emulated machine, each with its own prefix, server,
+# display and print server) takes the next one (by renaming its file, which only one machine
 # can do) until none is left. --queue makes the queue, --machine N boots
 # machine N on it (a second machine started on the same queue shares the
 # work: the test command starts one as soon as the i686 tree is built and,
 # with four processors or more, a second once the x86_64 tree's tests are
 # done); a machine told that it is alone runs the whole queue in one ctest
 # (each ctest start costs about two seconds in the machine), one that shares
-# it (the default) a test at a time. --compare compares the pages
+# it (the default) a test at a time. --way says how the system runs here (in
+# a container or in the emulated machine; see guest_choose_way) and whether
+# it is built. --compare compares the pages
 # that the machines printed. The end-to-end cases in the machine leave their
 # pages' texts to the comparison: the machines alone do not check them.
 # Needs the i686 tree built (build/win32, with its packages) and, for the
 # comparison, the x86_64 tree's end-to-end pages (build/win64/pictures), which
 # the test command prints before this stage. CTEST ARGS (such as -R print-a4)
-# choose the tests (by default not all, see below); the pages of the cases
+# choose the tests (by default all in the container, not all in the emulated
+# machine, see below); the pages of the cases
 # that did not run are not compared.
 set -euo pipefail
 source=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -150,6 +156,13 @@ compare_pages() {
 }
 
 case ${1:-} in
+  --way)
+    # The way the system runs here and why, and whether the system of the
+    # recipe is built: three lines.
+    guest_choose_way
+    guest_locate
+    printf '%s\n%s\n%s\n' "$guest_way" "$guest_why" "$(guest_built && echo built || echo "not built")"
+    ;;
   --queue) shift; make_queue "$@" ;;
   --machine)
     [[ $# -eq 2 || ($# -eq 3 && ($3 == alone || $3 == shared)) ]] ||
