@@ -60,12 +60,12 @@
 
 /* Page words that a module may translate; a module without one shows the
    English word the utility holds */
-#define IDS_DUPLEX_WORD        6600 /* "Duplex", the label beside the duplex rows */
-#define IDS_FILE_ID_HEADER     6601 /* "ID", the file list's first column */
-#define IDS_FILE_NAME_HEADER   6602 /* "File Name" */
+#define IDS_DUPLEX_WORD          6600 /* "Duplex", the label beside the duplex rows */
+#define IDS_FILE_ID_HEADER       6601 /* "ID", the file list's first column */
+#define IDS_FILE_NAME_HEADER     6602 /* "File Name" */
 #define IDS_FILE_CONTENTS_HEADER 6603 /* "Contents" */
-#define IDS_TRAY_FORMAT        6604 /* "Tray %d", the default source: one number, 1 to 4 */
-#define IDS_PAPER_SUFFIX_SE    6605 /* "(SE)", after a paper word: short edge first */
-#define IDS_PAPER_SUFFIX_LE    6606 /* "(LE)": long edge first */
+#define IDS_TRAY_FORMAT          6604 /* "Tray %d", the default source: one number, 1 to 4 */
+#define IDS_PAPER_SUFFIX_SE      6605 /* "(SE)", after a paper word: short edge first */
+#define IDS_PAPER_SUFFIX_LE      6606 /* "(LE)": long edge first */
 
 #endif
