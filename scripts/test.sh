@@ -125,7 +125,7 @@ goal_line() {  # RC WHAT LIMIT SECONDS
 print_goals() {  # RC
   local rc=$1 goal what="the whole" stage_goal=300 built="" ran total
   grep -q '^guest32: the machine is built in' "$guest_log-1" 2>/dev/null && built=yes
-  if [[ $guest32 == 1 && -n $guest_way ]]; then
+  if [[ $guest32 == 1 && -f $guest_dir/queue.total ]]; then
     total=$(cat "$guest_dir/queue.total" 2>/dev/null || echo "?")
     ran=$(cat "$guest_dir"/ran-* 2>/dev/null | sort -u | wc -l)
     printf '   32-bit tests: in the %s (%s); %s of the i686 tree'"'"'s %s tests ran there\n' \
@@ -247,7 +247,7 @@ guest_machine() {
 }
 start_guest_stage() {
   mkdir -p "$guest_dir"
-  rm -f "$guest_gate" "$guest_log"* "$guest_dir/system.built"
+  rm -f "$guest_gate" "$guest_log"* "$guest_dir/system.built" "$guest_dir"/ran-* "$guest_dir/queue.total"
   # A second machine joins only where four processors can run two.
   if [[ $jobs -lt 4 ]]; then guest_machine 1 alone; else guest_machine 1 shared; fi
   echo "the 32-bit stage runs in the background from here; its output: $guest_log-1 (and -2, ...)"
@@ -310,7 +310,7 @@ end_guest_stage() {
 
 stage "install what is missing" scripts/setup.sh
 stage "display and print server" checks
-[[ $guest32 == 0 ]] || stage "32-bit tests: container or emulated machine" choose_guest_way
+[[ $guest32 == 0 ]] || stage "32-bit way: container or machine" choose_guest_way
 [[ $guest32 == 0 ]] || stage "32-bit stage started (in the background)" start_guest_stage
 stage "layers: no include runs upward or in a circle" scripts/check-layers.sh
 stage "formatting" scripts/check-format.sh
