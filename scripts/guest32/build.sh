@@ -95,7 +95,6 @@ job=$work/setup
 mkdir -p "$job"
 cp "$work/recipe/setup-job.sh" "$job/job.sh"
 guest_write_env "$job/env" "$source"
-printf 'CFGPAGE_GUEST32_WAY=%s\n' "$guest_way" >>"$job/env"
 # The set-up's job, in the container or the machine; its output goes to the
 # build log.
 set_up() {  # BOOT-OR-CONTAINER ARGS...

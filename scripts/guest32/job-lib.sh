@@ -30,7 +30,8 @@ fi
 
 # The prefixes made when the machine was built stand where the tree's tests
 # look for them; their state (lock, display, users) stays in the machine.
-for name in wineprefix wineprefix-ja; do
+for name in wineprefix wineprefix-ja wineprefix-utf8; do
+  [[ -d /var/lib/cfgpage/$name ]] || continue
   mkdir -p "$tree/$name" "$tree/$name.state" "/var/lib/cfgpage/$name.state"
   mount --bind "/var/lib/cfgpage/$name" "$tree/$name"
   mount --bind "/var/lib/cfgpage/$name.state" "$tree/$name.state"

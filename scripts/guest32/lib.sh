@@ -33,15 +33,17 @@ guest_fail() {
 }
 
 # guest_write_env FILE SOURCE [ARG...]: the job's environment, which the
-# machine sources as root: CFGPAGE_SOURCE (the checkout SOURCE) and
-# CFGPAGE_JOB_ARGS (the ARGs, one a line), each quoted as the shell reads it
-# back, so that a path with a space, "$(...)" or ";" stays a path.
+# system sources as root: CFGPAGE_SOURCE (the checkout SOURCE),
+# CFGPAGE_JOB_ARGS (the ARGs, one a line) and CFGPAGE_GUEST32_WAY (the way
+# the job runs, $guest_way: container or machine), each quoted as the shell
+# reads it back, so that a path with a space, "$(...)" or ";" stays a path.
 guest_write_env() {
   local file=$1 checkout=$2
   shift 2
   {
     printf 'CFGPAGE_SOURCE=%q\n' "$checkout"
     printf 'CFGPAGE_JOB_ARGS=%q\n' "$(printf '%s\n' "$@")"
+    printf 'CFGPAGE_GUEST32_WAY=%q\n' "${guest_way:-machine}"
   } >"$file"
 }
 

@@ -48,7 +48,6 @@ job=$(mktemp -d "$logs/job.XXXXXX")
 trap 'rm -rf "$job"' EXIT
 cp "$script" "$job/job.sh"
 guest_write_env "$job/env" "$source" "$@"
-printf 'CFGPAGE_GUEST32_WAY=%s\n' "$guest_way" >>"$job/env"
 console=$logs/console$suffix.log
 # The i686 tree's programs reach the machine on a disk of their own, which it
 # mounts over the tree's bin/: Wine maps a program from its file, and pages of
