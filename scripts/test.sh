@@ -223,6 +223,11 @@ guest_count() {
 guest_machine() {
   setsid bash -c '
     set -uo pipefail
+    # Ended with the test command, however that ends (even by SIGKILL, which
+    # runs no trap of its): the job'"'"'s group goes once it has gone.
+    ( while kill -0 "$7" 2>/dev/null; do sleep 1; done; kill -TERM -- -$$ ) &
+    watcher=$!
+    trap '"'"'kill "$watcher" 2>/dev/null'"'"' EXIT
     if [[ $1 == 1 ]]; then
       echo "== 32-bit system: built or found"
       scripts/guest32/build.sh ||
@@ -241,7 +246,7 @@ guest_machine() {
     scripts/guest32/test.sh --machine "$1" "$4" || rc=$?
     date +%s >"$3.ended"
     exit "$rc"' _ "$1" "$guest_gate" "$guest_log-$1" "$2" \
-    "$([[ $guest_way == container ]] && echo container || echo "emulated machine")" "$guest_dir/system.built" \
+    "$([[ $guest_way == container ]] && echo container || echo "emulated machine")" "$guest_dir/system.built" $$ \
     >"$guest_log-$1" 2>&1 </dev/null &
   guest_jobs+=($!)
 }

@@ -121,9 +121,11 @@ guest_container() {
   done
   # The container's first process ends with unshare, whatever ends that
   # (--kill-child), and the kernel ends every process of its PID namespace
-  # with it; its mounts go with its mount namespace. In the caller's process
-  # group (--foreground), so that a caller ending its group ends it too.
-  timeout --foreground -k 10 "$limit" \
+  # with it; its mounts go with its mount namespace. The job's limit is kept
+  # inside (unshare ignores the TERM of timeout); this one, half a minute
+  # later, is for a container that hangs. In the caller's process group
+  # (--foreground), so that a caller ending its group ends it too.
+  CFGPAGE_GUEST_JOB_LIMIT=$limit timeout --foreground -s KILL "$((limit + 30))" \
     unshare --mount --propagation private --pid --fork --kill-child --net --ipc --uts \
     bash "$source/scripts/guest32/container" "$job" "${root[@]}" "${shares[@]}" </dev/null >"$log" 2>&1
 }
