@@ -128,8 +128,8 @@ print_goals() {  # RC
   if [[ $guest32 == 1 && -f $guest_dir/queue.total ]]; then
     total=$(cat "$guest_dir/queue.total" 2>/dev/null || echo "?")
     ran=$(cat "$guest_dir"/ran-* 2>/dev/null | sort -u | wc -l)
-    printf '   32-bit tests: in the %s (%s); %s of the i686 tree'"'"'s %s tests ran there\n' \
-      "$([[ $guest_way == container ]] && echo container || echo "emulated machine")" "$guest_why" "$ran" "$total"
+    printf '   32-bit tests: %s of the i686 tree'"'"'s %s ran in the %s: %s\n' "$ran" "$total" \
+      "$([[ $guest_way == container ]] && echo container || echo "emulated machine")" "$guest_why"
   elif [[ -n $guest32_why ]]; then
     printf '   32-bit tests: not run (%s)\n' "$guest32_why"
   fi
