@@ -10,11 +10,13 @@
 #
 #   scripts/demo.sh [--tree DIR]     (default tree: build/win64)
 #   scripts/demo.sh --guest32        the i686 programs (build/win32), in the
-#                                    emulated 32-bit machine
+#                                    32-bit system: a container where the
+#                                    kernel runs 32-bit code, the emulated
+#                                    machine where it does not
 #
 # With a DISPLAY of your own, the utility appears on it and you answer the
 # print question yourself. Without one, a headless X server is used and the
-# question is answered yes. In the 32-bit machine the question is always
+# question is answered yes. In the 32-bit system the question is always
 # answered yes, on its own headless display.
 set -euo pipefail
 source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -29,9 +31,9 @@ if [[ ${1:-} == --guest32 ]]; then
   echo "== building the i686 Windows tree in build/win32"
   cmake --preset win32 >/dev/null
   cmake --build --preset win32 -j"$(nproc)" --target cfgpage cfgpage-en cfgsend e2e_probe
-  echo "== the 32-bit machine (built once, about 10 minutes)"
+  echo "== the 32-bit system (built once: about 3 minutes where it runs as a container, 10 where it is emulated)"
   scripts/guest32/build.sh >/dev/null
-  echo "== printing in the 32-bit machine"
+  echo "== printing in the 32-bit system"
   exec scripts/guest32/run.sh --limit 900 scripts/guest32/demo-job.sh
 fi
 use_tree_option "$@"

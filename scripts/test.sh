@@ -2,28 +2,32 @@
 # The test command: installs what is missing from Debian's packages, builds
 # the three trees (native with sanitizers, x86_64 Windows, i686 Windows), runs
 # every native test, every Windows and end-to-end test under 64-bit Wine, the
-# i686 tree's Windows and end-to-end tests under 32-bit Wine in an emulated
-# 32-bit machine (compared page by page with the x86_64 tree's), a short
-# fuzzing run, and builds the release packages. Stages that do not wait for
-# each other run side by side (the builds, the native tests, the storm and
-# the fuzzing beside the Windows tests, which run on one ctest worker for
-# each processor), each with its output in build/stages. Ends with the time
-# each stage took (also when a stage fails).
+# i686 tree's Windows and end-to-end tests under 32-bit Wine in the 32-bit
+# test system, a container where the kernel runs 32-bit code and an emulated
+# machine where it does not (compared page by page with the x86_64 tree's), a
+# short fuzzing run, and builds the release packages. Stages that do not wait
+# for each other run side by side (the builds, the native tests, the storm and
+# the fuzzing beside the Windows tests, which run on one ctest worker for each
+# processor), each with its output in build/stages. Ends with the time each
+# stage took (also when a stage fails) and the goals.
 #
 #   scripts/test.sh                  everything
-#   scripts/test.sh --quick          the quick inner loop: neither the 32-bit
-#                                    machine nor fuzzing (GUEST32=0
-#                                    FUZZ_SECONDS=0); the run says so at its end
+#   scripts/test.sh --quick          the quick inner loop: no fuzzing
+#                                    (FUZZ_SECONDS=0), and the 32-bit tests
+#                                    only in the container, once the 32-bit
+#                                    system is built; the run says what it
+#                                    left out at its end
 #   FUZZ_SECONDS=0 scripts/test.sh   skips the fuzzing run
-#   GUEST32=0 scripts/test.sh        skips the 32-bit machine (the run then
+#   GUEST32=0 scripts/test.sh        skips the 32-bit system (the run then
 #                                    says that it did)
 #   WINE_WORKERS=N scripts/test.sh   the Windows tests on N ctest workers side
 #                                    by side (default: one for each processor;
 #                                    one on a display of the caller's)
 set -euo pipefail
+quick=0
 case ${1:-} in
   "") ;;
-  --quick) export GUEST32=0 FUZZ_SECONDS=0 ;;
+  --quick) export FUZZ_SECONDS=0; quick=1 ;;
   *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
 esac
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -51,7 +55,8 @@ done
 # each shipped language's), which a worker copies when it first runs one.
 locale_prefix=$tree/wineprefix-ja
 fuzz_seconds=${FUZZ_SECONDS:-20}
-guest32=${GUEST32:-1}
+guest32=${GUEST32:-}
+guest32_why=""
 
 # The processor time (user and system, in seconds) that this script's finished
 # commands have used so far: on a machine shared with other work it says more
@@ -169,26 +174,10 @@ summary() {
   printf '   %-36s %5d s %5d s\n' "total" "$SECONDS" "$cpu_now"
   [[ -z $guest_seconds ]] ||
     printf '   %-36s %5d s\n' "(32-bit tests, in the background)" "$guest_seconds"
-  # The goals: the whole command within 10 minutes when the 32-bit machine
-  # is already built (20 when it is built in this run), the 32-bit tests
-  # within 5, the quick loop within 4 after a first build.
-  local goal=600 what="the whole"
-  if grep -q '^guest32: the machine is built in' "$guest_log-1" 2>/dev/null; then goal=1200; fi
-  if [[ $guest32 == 0 && $fuzz_seconds == 0 ]]; then goal=240 what="the quick loop"; fi
-  # A run that failed or was ended did not do all its work: its time meets
-  # no goal.
-  if [[ $rc -ne 0 ]]; then
-    printf '   goal: %s within %d s: not judged, the run did not pass\n' "$what" "$goal"
-  else
-    printf '   goal: %s within %d s: %s' "$what" "$goal" \
-      "$([[ $SECONDS -le $goal ]] && echo met || echo "missed by $((SECONDS - goal)) s")"
-    [[ -z $guest_seconds ]] ||
-      printf '; the 32-bit tests within 300 s: %s' "$([[ $guest_seconds -le 300 ]] && echo met || echo "missed by $((guest_seconds - 300)) s")"
-    echo
-  fi
+  print_goals "$rc"
   rm -f "$cpu_file"
   local skipped=()
-  [[ $guest32 != 0 ]] || skipped+=("the 32-bit machine (GUEST32=0): the i686 programs did not run")
+  [[ $guest32 != 0 ]] || skipped+=("the 32-bit tests (${guest32_why:-GUEST32=0}): the i686 programs did not run")
   [[ $fuzz_seconds != 0 ]] || skipped+=("fuzzing (FUZZ_SECONDS=0)")
   if [[ $rc -eq 0 && ${#skipped[@]} -gt 0 ]]; then
     echo "== all tests passed, but these were skipped:"
@@ -198,6 +187,52 @@ summary() {
   else
     echo "== FAILED in stage: ${current:-after the last stage} (exit code $rc)"
   fi
+}
+# The goals, measured here and never asserted by a test: where the 32-bit
+# tests run in the container, the whole command within 300 s on 2
+# processors and within 150 s on 8 or more once the 32-bit system is built
+# (600 s with it built in the run), the 32-bit stage within 90 s, and the
+# quick loop, the 32-bit tests in it, within 120 s after a first build; where
+# they run in the emulated machine, the whole within 600 s (1,200 s with the
+# machine built in the run), the 32-bit stage within 300 s, the quick loop,
+# without it, within 240 s. A run that failed or was ended did not do all its
+# work: its time meets no goal. Printed beside the way the 32-bit tests ran
+# and how many of the i686 tree's tests ran there.
+goal_line() {  # RC WHAT LIMIT SECONDS
+  if [[ $1 -ne 0 ]]; then
+    printf '   goal: %s within %d s: not judged, the run did not pass\n' "$2" "$3"
+  elif [[ $4 -le $3 ]]; then
+    printf '   goal: %s within %d s: met (%d s)\n' "$2" "$3" "$4"
+  else
+    printf '   goal: %s within %d s: missed by %d s\n' "$2" "$3" "$(($4 - $3))"
+  fi
+}
+print_goals() {  # RC
+  local rc=$1 goal what="the whole" stage_goal=300 built="" ran total
+  grep -q '^guest32: the machine is built in' "$guest_log-1" 2>/dev/null && built=yes
+  if [[ $guest32 == 1 && -f $guest_dir/queue.total ]]; then
+    total=$(cat "$guest_dir/queue.total" 2>/dev/null || echo "?")
+    ran=$(cat "$guest_dir"/ran-* 2>/dev/null | sort -u | wc -l)
+    printf '   32-bit tests: %s of the i686 tree'"'"'s %s ran in the %s: %s\n' "$ran" "$total" \
+      "$([[ $guest_way == container ]] && echo container || echo "emulated machine")" "$guest_why"
+  elif [[ -n $guest32_why ]]; then
+    printf '   32-bit tests: not run (%s)\n' "$guest32_why"
+  fi
+  if [[ $guest_way == container ]]; then
+    stage_goal=90
+    if [[ -n $built ]]; then goal=600 what="the whole, the 32-bit system built in the run"
+    elif [[ $jobs -ge 8 ]]; then goal=150 what="the whole on $jobs processors"
+    else goal=300 what="the whole on $jobs processors"; fi
+  else
+    goal=600
+    [[ -z $built ]] || goal=1200 what="the whole, the 32-bit machine built in the run"
+  fi
+  if [[ $quick == 1 ]]; then
+    goal=240 what="the quick loop, without the 32-bit tests"
+    [[ $guest32 != 1 || $guest_way != container ]] || goal=120 what="the quick loop"
+  fi
+  goal_line "$rc" "$what" "$goal" "$SECONDS"
+  [[ -z $guest_seconds ]] || goal_line "$rc" "the 32-bit stage" "$stage_goal" "$guest_seconds"
 }
 trap summary EXIT
 # Ended from outside: the summary says so (a stage still running has failed).
@@ -254,64 +289,116 @@ release_desktops() {
   holders_to=() holders_from=() holders_pid=() holders_fifo=()
 }
 
-# The 32-bit stage runs beside the rest: the emulated machine is built (once
-# per recipe, about 5 to 10 minutes) while the trees build, and a first
-# machine runs the i686 tree's tests as soon as that tree and its package are
-# built, while the x86_64 tree builds and its tests run (they mostly wait for
-# Wine, and leave the processor to the machine). Once they are done, on a
-# machine with four processors or more, a second machine takes tests from the
-# same queue (scripts/guest32/test.sh). Each machine's output goes to a
-# file of its own, printed when the stage is waited for; the pages are
-# compared at the end, once both trees have printed. Each job has a process
-# group of its own, which is ended when the command ends early.
+# The 32-bit stage runs beside the rest, in containers where this machine's
+# kernel runs 32-bit code and in emulated machines where it does not
+# (choose_guest_way, at the start). The 32-bit system is built (once per
+# recipe) while the trees build, and a first container or machine runs the
+# i686 tree's tests as soon as that tree and its package are built. Each has
+# its own prefix, server, display and print server, and takes tests from one
+# queue (scripts/guest32/test.sh): containers, which run at the processor's
+# own speed, start together on a machine with four processors or more; a
+# second emulated machine starts only once the x86_64 tree's tests are done
+# (they mostly wait for Wine, and leave the processor to the first). Each
+# one's output goes to a file of its own, printed when the stage is waited
+# for; the pages are compared at the end, once both trees have printed. Each
+# job has a process group of its own, which is ended when the command ends
+# early.
 guest_dir=$root/build/guest32
 guest_log=$guest_dir/stage.out
 guest_gate=$guest_dir/stage.go
 guest_jobs=()
 guest_seconds=""
-# guest_machine N alone|shared: machine N in the background, on the queue,
-# alone on it or shared with a second machine (join_guest_stage); the first
-# one builds the machine (or finds it) and waits for the i686 tree.
+guest_way=""
+guest_why=""
+# How the 32-bit system runs here, said and exported for every script of the
+# stage; whether the stage runs (the quick loop runs it only in the
+# container, once the system is built).
+choose_guest_way() {
+  local said state
+  said=$(scripts/guest32/test.sh --way) || return 1
+  { read -r guest_way; read -r guest_why; read -r state; } <<<"$said"
+  export CFGPAGE_GUEST32_WAY=$guest_way
+  echo "the 32-bit tests run in the $([[ $guest_way == container ]] && echo container || echo "emulated machine"): $guest_why; the 32-bit system is $state"
+  if [[ $quick == 1 && -z $guest32 ]]; then
+    if [[ $guest_way != container ]]; then
+      guest32=0 guest32_why="the quick loop runs them only in the container"
+    elif [[ $state != built ]]; then
+      guest32=0 guest32_why="the quick loop does not build the 32-bit system; a whole run or scripts/guest32/build.sh builds it"
+    fi
+  fi
+  guest32=${guest32:-1}
+  [[ $guest32 == 1 ]] || echo "no 32-bit tests in this run: $guest32_why"
+}
+# The number of containers that share the queue: one on fewer than four
+# processors, then one more for every four, three at most.
+guest_count() {
+  local n=$((jobs / 4 + 1))
+  [[ $guest_way == container ]] || n=1
+  echo $((n > 3 ? 3 : n))
+}
+# guest_machine N alone|shared: container or machine N in the background, on
+# the queue, alone on it or shared with others (join_guest_stage); the first
+# one builds the system (or finds it), the others wait for it, and all wait
+# for the i686 tree.
 guest_machine() {
   setsid bash -c '
     set -uo pipefail
+    # Ended with the test command, however that ends (even by SIGKILL, which
+    # runs no trap of its): the job'"'"'s group goes once it has gone.
+    ( while kill -0 "$7" 2>/dev/null; do sleep 1; done; kill -TERM -- -$$ ) &
+    watcher=$!
+    trap '"'"'kill "$watcher" 2>/dev/null'"'"' EXIT
     if [[ $1 == 1 ]]; then
-      echo "== 32-bit machine: built or found"
+      echo "== 32-bit system: built or found"
       scripts/guest32/build.sh ||
-        { echo "the 32-bit machine could not be built; the log is named above"; exit 1; }
-      echo "== waiting for the i686 tree"
-      while [[ ! -e $2 ]]; do sleep 1; done
-      [[ $(cat "$2") == go ]] || exit 1
+        { echo no >"$6"; echo "the 32-bit system could not be built; the log is named above"; exit 1; }
+      echo yes >"$6"
+    else
+      while [[ ! -s $6 ]]; do sleep 1; done
+      [[ $(cat "$6") == yes ]] || { echo "the 32-bit system was not built (see $3-1)"; exit 1; }
     fi
-    echo "== 32-bit tests in emulated machine $1"
+    [[ -e $2 ]] || echo "== waiting for the i686 tree"
+    while [[ ! -e $2 ]]; do sleep 1; done
+    [[ $(cat "$2") == go ]] || exit 1
+    echo "== 32-bit tests in $5 $1"
     date +%s >"$3.began"
     rc=0
     scripts/guest32/test.sh --machine "$1" "$4" || rc=$?
     date +%s >"$3.ended"
-    exit "$rc"' _ "$1" "$guest_gate" "$guest_log-$1" "$2" >"$guest_log-$1" 2>&1 </dev/null &
+    exit "$rc"' _ "$1" "$guest_gate" "$guest_log-$1" "$2" \
+    "$([[ $guest_way == container ]] && echo container || echo "emulated machine")" "$guest_dir/system.built" $$ \
+    >"$guest_log-$1" 2>&1 </dev/null &
   guest_jobs+=($!)
 }
 start_guest_stage() {
   mkdir -p "$guest_dir"
-  rm -f "$guest_gate" "$guest_log"*
+  rm -f "$guest_gate" "$guest_log"* "$guest_dir/system.built" "$guest_dir"/ran-* "$guest_dir/queue.total"
   # A second machine joins only where four processors can run two.
   if [[ $jobs -lt 4 ]]; then guest_machine 1 alone; else guest_machine 1 shared; fi
-  echo "the 32-bit stage runs in the background from here; its output: $guest_log-1 (and -2)"
+  echo "the 32-bit stage runs in the background from here; its output: $guest_log-1 (and -2, ...)"
 }
 # The i686 tree and its package are built: the tests are queued and the
-# first machine may start on them.
+# first machine may start on them; the other containers start with it.
 release_guest_stage() {
+  local n
   scripts/guest32/test.sh --queue
+  # They wait for the first to find or build the system.
+  for ((n = 2; n <= $(guest_count); n++)); do
+    guest_machine "$n" shared
+  done
   echo go >"$guest_gate"
+  [[ $(guest_count) -eq 1 ]] || echo "$(guest_count) containers take tests from the queue"
 }
-# The second machine, when the first has started on the tests (not while it
-# is still being built, or when its build failed) and some are left, on a
-# machine with four processors or more: each emulated machine keeps one to
-# two busy, and on two processors two machines took longer than one (838 s
-# against 705 s: each machine's two emulated processors wait for each
-# other's turn on the host's).
+# The second emulated machine, when the first has started on the tests (not
+# while it is still being built, or when its build failed) and some are
+# left, on a machine with four processors or more: each emulated machine
+# keeps one to two busy, and on two processors two machines took longer than
+# one (838 s against 705 s: each machine's two emulated processors wait for
+# each other's turn on the host's).
 join_guest_stage() {
-  if [[ $jobs -lt 4 ]]; then
+  if [[ $guest_way == container ]]; then
+    return 0
+  elif [[ $jobs -lt 4 ]]; then
     echo "no second 32-bit machine: $jobs processors here, four are needed for two"
   elif [[ -f $guest_log-1.began ]]; then
     guest_machine 2 shared
@@ -348,6 +435,7 @@ end_guest_stage() {
 
 stage "install what is missing" scripts/setup.sh
 stage "display and print server" checks
+[[ $guest32 == 0 ]] || stage "32-bit way: container or machine" choose_guest_way
 [[ $guest32 == 0 ]] || stage "32-bit stage started (in the background)" start_guest_stage
 stage "layers: no include runs upward or in a circle" scripts/check-layers.sh
 stage "formatting" scripts/check-format.sh
@@ -409,7 +497,8 @@ stage "Windows and end-to-end tests" ctest --preset win64 --timeout 600 -j"$work
 # Once the trees are built and their tests listed: every file the guides
 # name is there, and every command they show holds.
 stage "guides: their files and commands" scripts/check-docs.sh
-[[ $guest32 == 0 ]] || stage "second 32-bit machine started (in the background)" join_guest_stage
+[[ $guest32 == 0 || $guest_way == container ]] ||
+  stage "second 32-bit machine started (in the background)" join_guest_stage
 stage_wait "native tests (ASan, UBSan)"
 stage_wait "storm: bad input through the programs"
 if [[ $fuzz_seconds != 0 && -x scripts/fuzz.sh ]]; then

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds the 32-bit test machine once per recipe (see guest32/lib.sh) and does
+# Builds the 32-bit test system once per recipe (see guest32/lib.sh) and does
 # nothing when it exists: a Debian 12 root file system with Debian's 32-bit
-# Wine, CUPS with the cups-pdf PPD, Xvfb and ctest, packed into a disk image, booted
-# once to make its Wine prefix. Every step has a time limit with room for a
-# loaded machine, and a failing step names its log.
+# Wine, CUPS with the cups-pdf PPD, Xvfb and ctest, set up once (its Wine
+# prefixes and locales) and packed into a disk image. The set-up runs the way
+# the tests will (guest_choose_way): in a container on the root file system
+# where the kernel runs 32-bit code (seconds), or in one boot of the
+# emulated machine on the disk image where it does not (minutes). Every step
+# has a time limit with room for a loaded machine, and a failing step names
+# its log.
 #
 #   scripts/guest32/build.sh          prints the machine's folder
 #
@@ -84,25 +88,39 @@ cp "$(ls -1 "$rootfs"/boot/initrd.img-* | tail -n 1)" "$work/initrd.img"
 # Package caches are not needed in the machine.
 rm -rf "$rootfs"/var/cache/apt/archives/*.deb "$rootfs"/var/lib/apt/lists/*
 
-truncate -s 6G "$work/disk.img"
-step 600 "disk image" mkfs.ext4 -F -q -d "$rootfs" "$work/disk.img"
-clear_folder "$rootfs"
-
-# Booted once, with its disk written: the Wine prefixes and the locale.
+guest_choose_way
+echo "guest32: the set-up runs in the $guest_way: $guest_why" >&2
 guest_dir=$work
 job=$work/setup
 mkdir -p "$job"
 cp "$work/recipe/setup-job.sh" "$job/job.sh"
 guest_write_env "$job/env" "$source"
-echo "guest32: set-up inside the machine (Wine prefixes, locale)" >&2
-rc=0
-guest_boot 1800 "$job" "$work/setup-console.log" --writable --share "$source" || rc=$?
-cat "$job/output" >>"$log" 2>/dev/null || true
-if [[ $rc -eq 124 ]]; then
-  guest_fail "the set-up inside the machine did not end within 1800 s; read $log and $work/setup-console.log"
-fi
-[[ $(cat "$job/rc" 2>/dev/null) == 0 ]] ||
-  guest_fail "the set-up inside the machine failed (exit code $(cat "$job/rc" 2>/dev/null || echo none)); read $log and $work/setup-console.log"
+# The set-up's job, in the container or the machine; its output goes to the
+# build log.
+set_up() {  # BOOT-OR-CONTAINER ARGS...
+  local rc=0 console=$work/setup-console.log
+  echo "guest32: set-up inside the $guest_way (Wine prefixes, locales)" >&2
+  "$@" || rc=$?
+  cat "$job/output" >>"$log" 2>/dev/null || true
+  if [[ $rc -eq 124 ]]; then
+    guest_fail "the set-up inside the $guest_way did not end within 1800 s; read $log and $console"
+  fi
+  [[ $(cat "$job/rc" 2>/dev/null) == 0 ]] ||
+    guest_fail "the set-up inside the $guest_way failed (exit code $(cat "$job/rc" 2>/dev/null || echo none)); read $log and $console"
+  echo "== set-up in the $guest_way: $((SECONDS - at)) s" >>"$log"
+}
+at=$SECONDS
+[[ $guest_way != container ]] ||
+  set_up guest_container 1800 "$job" "$work/setup-console.log" --writable "$rootfs" --share "$source"
+
+truncate -s 6G "$work/disk.img"
+step 600 "disk image" mkfs.ext4 -F -q -d "$rootfs" "$work/disk.img"
+clear_folder "$rootfs"
+
+# Booted once, with its disk written: the Wine prefixes and the locales.
+at=$SECONDS
+[[ $guest_way != machine ]] ||
+  set_up guest_boot 1800 "$job" "$work/setup-console.log" --writable --share "$source"
 
 echo "built in $((SECONDS - started)) s" >>"$log"
 touch "$work/ready"

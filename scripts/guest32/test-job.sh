@@ -1,5 +1,5 @@
 #!/bin/bash
-# Inside the 32-bit test machine: the i686 tree's Windows tests and end-to-end
+# Inside the 32-bit test system: the i686 tree's Windows tests and end-to-end
 # cases under 32-bit Wine, by ctest, as the x86_64 tree's run on the host,
 # taken from the queue that scripts/guest32/test.sh made in the checkout.
 # Another machine may take from the same queue at the same time: a test is
@@ -48,6 +48,10 @@ while take_tests; do
   ctest --test-dir "$tree" --timeout 600 --output-on-failure -R "^(${pattern%|})\$" 2>&1 |
     tee /tmp/ctest.out |
     grep --line-buffered -v '^ *$\|^Internal ctest\|^Test project\|tests passed, \|^Total Test time' || true
+  # Every test that ctest ran, a fixture's set-up too, for the count of the
+  # i686 tests that ran in the 32-bit system.
+  sed -n 's/^ *[0-9]*\/[0-9]* *Test *#[0-9]*: \([^ ]*\) .*/\1/p' /tmp/ctest.out \
+    >>"$CFGPAGE_SOURCE/build/guest32/ran-$machine"
   for name in "${names[@]}"; do
     grep -qE "Test +#[0-9]+: ${name//./\\.} \.* *Passed" /tmp/ctest.out && continue
     grep -qE "Test +#[0-9]+: ${name//./\\.} " /tmp/ctest.out || echo "no test $name in $tree"

@@ -1,30 +1,36 @@
 #!/usr/bin/env bash
 # The 32-bit stage of the test command: runs the i686 tree's Windows tests and
-# end-to-end cases in the emulated 32-bit machine (built once per recipe by
-# guest32/build.sh, about 10 minutes; then about 1 GB of disk reads and a few
-# minutes a run), then compares every page that both trees printed word by
+# end-to-end cases in the 32-bit test system (built once per recipe by
+# guest32/build.sh), as containers where this machine's kernel runs 32-bit
+# code and as emulated machines where it does not (guest32/run.sh), then
+# compares every page that both trees printed word by
 # word: the i686 page must carry the x86_64 page's words in the same boxes.
 #
 #   scripts/guest32/test.sh [CTEST ARGS...]    queue, one machine, comparison
 #   scripts/guest32/test.sh --queue [CTEST ARGS...]
 #   scripts/guest32/test.sh --machine N [alone|shared]
 #   scripts/guest32/test.sh --compare
+#   scripts/guest32/test.sh --way
 #
 # The tests wait in a queue in build/guest32/queue, one file a test; each
-# machine takes the next one (by renaming its file, which only one machine
+# machine (container or emulated machine, each with its own prefix, server,
+# display and print server) takes the next one (by renaming its file, which only one machine
 # can do) until none is left. --queue makes the queue, --machine N boots
 # machine N on it (a second machine started on the same queue shares the
 # work: the test command starts one as soon as the i686 tree is built and,
 # with four processors or more, a second once the x86_64 tree's tests are
 # done); a machine told that it is alone runs the whole queue in one ctest
 # (each ctest start costs about two seconds in the machine), one that shares
-# it (the default) a test at a time. --compare compares the pages
+# it (the default) a test at a time. --way says how the system runs here (in
+# a container or in the emulated machine; see guest_choose_way) and whether
+# it is built. --compare compares the pages
 # that the machines printed. The end-to-end cases in the machine leave their
 # pages' texts to the comparison: the machines alone do not check them.
 # Needs the i686 tree built (build/win32, with its packages) and, for the
 # comparison, the x86_64 tree's end-to-end pages (build/win64/pictures), which
 # the test command prints before this stage. CTEST ARGS (such as -R print-a4)
-# choose the tests (by default not all, see below); the pages of the cases
+# choose the tests (by default all in the container, not all in the emulated
+# machine, see below); the pages of the cases
 # that did not run are not compared.
 set -euo pipefail
 source=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -34,6 +40,8 @@ cd "$source"
 win32=$source/build/win32
 win64=$source/build/win64
 queue=$source/build/guest32/queue
+# The names of the tests that ctest ran in system N, in ran-N (test-job.sh).
+ran=$source/build/guest32/ran
 
 # The names of the i686 tree's tests that CTEST ARGS choose, one a line.
 test_names() {
@@ -66,28 +74,30 @@ make_queue() {
     guest_fail "the i686 tree is not built; cmake --preset win32 && cmake --build --preset win32"
   # The pages of this run only: older ones would be compared otherwise.
   rm -f "$win32"/pictures/*.pdf
-  # Unless the caller chooses: every Windows test program of the tree, and
-  # the end-to-end cases that print on A4, on Letter and on the 3,264-dot
-  # Letter queue, in Japanese, from the release package and through the kit's
+  # Unless the caller chooses: in the container, every test of the tree. In
+  # the emulated machine, every Windows test program of the tree, and the
+  # end-to-end cases that print on A4, on Letter and on the 3,264-dot Letter
+  # queue, in Japanese, from the release package and through the kit's
   # sample, that decline, that refuse short records and that print on two
-  # queues at once. Left out: the module check's cases and the language
-  # kit's, which build their modules with the cross tools at test time (the
-  # machine has none; the same cfgmodule code runs natively and in the x86_64
-  # tree, and the kit's files are the same in both packages); the UTF-8 page
-  # and cfgsend's UTF-8 code page case, whose locale the machine lacks; and the
-  # German page, the unknown printer and the planted spooler, whose code paths
-  # the cases above and the x86_64 tree's cover, and which cost a minute each
-  # here.
+  # queues at once. Left out there, for their cost (a minute and more each
+  # in the machine), which their code paths in the cases above and the
+  # x86_64 tree's cover: the module check's cases and the language kit's,
+  # which build their modules with the cross tools at test time, the UTF-8
+  # page and cfgsend's UTF-8 code page case, the German page, the unknown
+  # printer and the planted spooler.
   local args=("$@") tests name n=0
-  [[ ${#args[@]} -gt 0 ]] ||
+  guest_choose_way
+  [[ ${#args[@]} -gt 0 || $guest_way == container ]] ||
     args=(-E '^(win_cfgmodule_modules|e2e_language-kit|e2e_print-utf8|win_cfgsend_code_page_65001|e2e_print-german|e2e_unknown-printer|e2e_planted-spooler)$')
   tests=$(test_names "${args[@]}") || guest_fail "ctest could not list the i686 tree's tests"
   [[ -n $tests ]] || guest_fail "no test of the i686 tree matches: ${args[*]}"
   local along
   along=$(brought_along <<<"$tests") || guest_fail "ctest could not show the i686 tree's fixtures"
   [[ -z $along ]] || tests=$(grep -vxF -f <(printf '%s\n' "$along") <<<"$tests")
-  rm -rf "$queue" "$queue.taken"
+  rm -rf "$queue" "$queue.taken" "$ran"*
   mkdir -p "$queue" "$queue.taken"
+  # Of how many: the tree's tests, for the test command's summary.
+  test_names | wc -l >"$queue.total"
   while read -r name; do
     n=$((n + 1))
     printf '%s\n' "$name" >"$queue/$(printf '%03d' "$n")"
@@ -146,6 +156,13 @@ compare_pages() {
 }
 
 case ${1:-} in
+  --way)
+    # The way the system runs here and why, and whether the system of the
+    # recipe is built: three lines.
+    guest_choose_way
+    guest_locate
+    printf '%s\n%s\n%s\n' "$guest_way" "$guest_why" "$(guest_built && echo built || echo "not built")"
+    ;;
   --queue) shift; make_queue "$@" ;;
   --machine)
     [[ $# -eq 2 || ($# -eq 3 && ($3 == alone || $3 == shared)) ]] ||
