@@ -13,6 +13,7 @@
 
 #include "module_content.h"
 #include "resource_ids.h"
+#include "utf_text.h"
 
 inline std::string readFile(const std::string &path)
 {
@@ -24,29 +25,7 @@ inline std::string readFile(const std::string &path)
 
 inline std::u16string fromUtf8(const std::string &text)
 {
-    std::u16string out;
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        uint32_t point = c;
-        int more = 0;
-        if (c >= 0xF0)
-            point = c & 0x07, more = 3;
-        else if (c >= 0xE0)
-            point = c & 0x0F, more = 2;
-        else if (c >= 0xC0)
-            point = c & 0x1F, more = 1;
-        ++i;
-        for (; more > 0 && i < text.size(); --more, ++i)
-            point = (point << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-        if (point >= 0x10000) {
-            point -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (point >> 10));
-            out += static_cast<char16_t>(0xDC00 + (point & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(point);
-        }
-    }
-    return out;
+    return utf8ToUtf16(text);
 }
 
 // The strings of a module's resource script and of the shared layout rows,
