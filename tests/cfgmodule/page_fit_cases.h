@@ -93,6 +93,22 @@ inline const PageFitCase kPageFitCases[] = {
      "\"Office Printer 4200\" by "},
 };
 
+// Texts of each font with their width on the page as Arial prints it on
+// Windows (FreeType's, from Arial's advances), which every measurer must give
+// within 3 in 100, whatever face draws Arial where it runs.
+struct PageWidthCase {
+    PageFontKind font;
+    const char16_t *text;
+    int dots;
+};
+inline const PageWidthCase kPageWidthCases[] = {
+    {PageFontKind::body, u"Automatic continuation mode", 438},
+    {PageFontKind::body, u"Oboustranně", 196},
+    {PageFontKind::title, u"Configuration Page", 784},
+    {PageFontKind::info, u"Office Printer 4200", 636},
+    {PageFontKind::section, u"Paper sources", 421},
+};
+
 // The project's modules measured on the page. The Japanese, Chinese and Korean
 // modules are left out: the native measurer's Liberation Sans has none of
 // their characters.

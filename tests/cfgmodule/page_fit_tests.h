@@ -52,6 +52,20 @@ TEST_F(PageFitTest, TextMadeTooLongIsFoundWithWhatItRunsInto)
     }
 }
 
+// A body text is as wide as Arial prints it on Windows: a stand-in for Arial
+// that counts its average width over other glyphs (Liberation Sans under
+// Wine) must not make the check measure the page's texts narrower than they
+// print.
+TEST_F(PageFitTest, TextsAreAsWideAsArialPrintsThem)
+{
+    for (const auto &c : kPageWidthCases) {
+        SCOPED_TRACE(utf16ToUtf8(c.text));
+        const int width = measurer.width(c.font, c.text);
+        std::cout << utf16ToUtf8(c.text) << ": " << width << " dots\n";
+        EXPECT_NEAR(width, c.dots, c.dots * 3 / 100);
+    }
+}
+
 // A row's label is measured where the page draws it: whenever the layout
 // loader reads the row as shown, whatever number shows it.
 TEST_F(PageFitTest, RowLabelIsMeasuredWhenTheLoaderShowsTheRow)

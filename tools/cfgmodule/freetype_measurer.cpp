@@ -39,7 +39,8 @@ const char *const kFontDirectories[] = {
 // Arial's advances but counts its average over all its glyphs (1187): taken
 // from there, every text of the body font would measure a quarter narrower
 // than on Windows. (Wine, which draws the test prefix's Arial with Liberation
-// Sans, does take 1187: its page's body texts are that much narrower.)
+// Sans, does take 1187: its screen's body texts are that much narrower, and
+// the Windows measurer scales by Arial's average for that reason.)
 const double kArialAverageWidth = 904;
 
 const char kFallbackFace[] = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";

@@ -4,6 +4,17 @@
 
 namespace {
 
+// The body font is asked for with an average width, by which the system
+// scales the face by the face's own average character width (its OS/2
+// table's). On Windows that is Arial's, 904 font units. A stand-in for Arial
+// with Arial's advances but an average counted over more glyphs (Liberation
+// Sans, which Wine draws Arial with: 1187) would measure every body text a
+// quarter narrower than Arial prints it on Windows. So the body font's texts
+// are measured at an em of 2048 dots, a dot a font unit, and scaled by
+// Arial's own average, whatever face the system draws Arial with.
+const int kArialAverageWidth = 904;
+const int kArialEm = 2048;
+
 HFONT pageFont(PageFontKind kind)
 {
     const PageFontSize size = referencePageFont(kind);
@@ -49,7 +60,13 @@ int GdiMeasurer::width(PageFontKind kind, const std::u16string &text)
 {
     if (!dc_ || text.empty())
         return 0;
-    Owner font(pageFont(kind), DeleteObject);
+    const PageFontSize size = referencePageFont(kind);
+    const bool scaled = size.averageWidth > 0;
+    Owner font(scaled ? CreateFontA(-kArialEm, 0, 0, 0, size.weight, FALSE, FALSE, FALSE,
+                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Arial")
+                      : pageFont(kind),
+               DeleteObject);
     if (!font)
         return 0;
     const HGDIOBJ previous = SelectObject(dc_.get(), font.get());
@@ -57,7 +74,11 @@ int GdiMeasurer::width(PageFontKind kind, const std::u16string &text)
     GetTextExtentPoint32W(dc_.get(), reinterpret_cast<const wchar_t *>(text.data()),
                           static_cast<int>(text.size()), &extent);
     SelectObject(dc_.get(), previous);
-    return extent.cx;
+    if (!scaled)
+        return extent.cx;
+    return static_cast<int>(
+        (static_cast<long long>(extent.cx) * size.averageWidth + kArialAverageWidth / 2) /
+        kArialAverageWidth);
 }
 
 bool GdiMeasurer::metrics(const DialogFont &font, DialogFontMetrics *out)
