@@ -20,6 +20,8 @@
 //   serve;drop;N    takes the record and ends with exit code N at once, without
 //                   replying to the send and without deleting the key
 //   serve;freeze;N  takes the record and stops taking messages (never ends)
+//   serve;askfreeze;N  asks as "ask" does, and once the dialog is up stops
+//                   taking messages (never ends)
 //   serve;printed;N serve;declined;N serve;failed;N
 //                   takes the record and tells its sender that outcome, as
 //                   the utility does ("failed": not printed, with the words
@@ -53,7 +55,19 @@
 
 namespace {
 
-enum class Mode { none, ask, vanish, orphan, linger, drop, freeze, printed, declined, failed };
+enum class Mode {
+    none,
+    ask,
+    askfreeze,
+    vanish,
+    orphan,
+    linger,
+    drop,
+    freeze,
+    printed,
+    declined,
+    failed
+};
 
 SenderChannel channel;
 
@@ -96,8 +110,15 @@ std::string field(const char *text, int index)
 
 INT_PTR CALLBACK answerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
-    if (message == WM_INITDIALOG)
+    if (message == WM_INITDIALOG) {
+        if (mode == Mode::askfreeze)
+            SetTimer(dialog, 1, 100, nullptr);  // the dialog shown by then
         return TRUE;
+    }
+    if (message == WM_TIMER && mode == Mode::askfreeze) {
+        note("frozen=asking");
+        Sleep(INFINITE);
+    }
     if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
         EndDialog(dialog, LOWORD(wParam) == IDOK ? 1 : 0);
         return TRUE;
@@ -146,7 +167,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             ExitProcess(static_cast<UINT>(exitCode));
         if (mode == Mode::linger)
             return 0;
-        if (mode == Mode::ask) {
+        if (mode == Mode::ask || mode == Mode::askfreeze) {
             HWND wait = CreateDialogParamA(instance, MAKEINTRESOURCEA(102), window, waitProc, 0);
             INT_PTR answer =
                 DialogBoxParamA(instance, MAKEINTRESOURCEA(103), window, answerProc, 0);
@@ -306,16 +327,17 @@ int WINAPI WinMain(HINSTANCE self, HINSTANCE, LPSTR commandLine, int show)
     }
     if (first == "serve") {
         const std::string how = field(commandLine, 1);
-        mode = how == "ask"        ? Mode::ask
-               : how == "vanish"   ? Mode::vanish
-               : how == "orphan"   ? Mode::orphan
-               : how == "linger"   ? Mode::linger
-               : how == "drop"     ? Mode::drop
-               : how == "freeze"   ? Mode::freeze
-               : how == "printed"  ? Mode::printed
-               : how == "declined" ? Mode::declined
-               : how == "failed"   ? Mode::failed
-                                   : Mode::none;
+        mode = how == "ask"         ? Mode::ask
+               : how == "askfreeze" ? Mode::askfreeze
+               : how == "vanish"    ? Mode::vanish
+               : how == "orphan"    ? Mode::orphan
+               : how == "linger"    ? Mode::linger
+               : how == "drop"      ? Mode::drop
+               : how == "freeze"    ? Mode::freeze
+               : how == "printed"   ? Mode::printed
+               : how == "declined"  ? Mode::declined
+               : how == "failed"    ? Mode::failed
+                                    : Mode::none;
         exitCode = atoi(field(commandLine, 2).c_str());
         published = field(commandLine, 3);
         return serve(show);

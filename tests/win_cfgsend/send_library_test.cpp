@@ -556,7 +556,8 @@ DWORD WINAPI callRequest(void *context)
 
 // Setting the cancel event: before the window, the utility is ended; while
 // the question is open, it is answered Cancel and the utility ends by
-// itself. Either way the call returns within a second of the cancel.
+// itself, or, when it takes no messages any more, is ended. Either way the
+// call returns within a second of the cancel.
 TEST_F(SendLibraryTest, CancelEndsTheSendWithinASecond)
 {
     const std::string record = recordOf(5);
@@ -567,6 +568,10 @@ TEST_F(SendLibraryTest, CancelEndsTheSendWithinASecond)
     } cases[] = {
         {"hang", "args", "cancelled before the record was sent; the utility was ended", "(none)"},
         {"serve;ask;0", "copydata", "cancelled: the print question was answered Cancel", "0"},
+        {"serve;askfreeze;0", "frozen",
+         "cancelled: the print question was answered Cancel, but the utility did not end; it "
+         "was ended",
+         "(none)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.commandLine);

@@ -353,11 +353,20 @@ int runUtility(const Run &run)
     // time limit bounds the rest.
     int code = CFGPAGE_SEND_DONE;
     bool endedHere = false;  // the utility was ended here: nothing more to judge
+    // The cancel may have been set as soon as the event was last seen clear,
+    // before a probe of a window that has stopped answering (which takes up
+    // to kProbeMilliseconds): its time counts from then.
     ULONGLONG cancelDeadline = 0, endDeadline = 0, lastAnswer = GetTickCount64();
+    ULONGLONG cancelSeenClear = lastAnswer;
     const HANDLE waits[] = {sender.get(), request.cancel};
     for (;;) {
-        const DWORD woken = WaitForMultipleObjects(request.cancel != nullptr ? 2 : 1, waits, FALSE,
-                                                   kPollMilliseconds * 2);
+        // Once the cancel is seen, the event (set for good) is waited on no
+        // more, and the wait ends at the cancel's time.
+        const bool watchCancel = request.cancel != nullptr && cancelDeadline == 0;
+        DWORD wait = kPollMilliseconds * 2;
+        if (cancelDeadline != 0 && !endedHere && until(cancelDeadline) < wait)
+            wait = until(cancelDeadline);
+        const DWORD woken = WaitForMultipleObjects(watchCancel ? 2 : 1, waits, FALSE, wait);
         if (woken == WAIT_OBJECT_0)
             break;
         if (endedHere)
@@ -365,8 +374,10 @@ int runUtility(const Run &run)
         const ULONGLONG now = GetTickCount64();
         if (endDeadline == 0 && run.channel.answered())
             endDeadline = now + request.timeoutSeconds * 1000ULL;
+        if (cancelDeadline == 0 && !isSet(request.cancel))
+            cancelSeenClear = now;
         if (cancelDeadline == 0 && isSet(request.cancel)) {
-            cancelDeadline = now + kCancelMilliseconds;
+            cancelDeadline = cancelSeenClear + kCancelMilliseconds;
             code = CFGPAGE_SEND_CANCELLED;
             if (endDeadline == 0) {
                 // As the person's Cancel: the utility ends on its own.
@@ -386,7 +397,15 @@ int runUtility(const Run &run)
         if (cancelDeadline != 0 && now >= cancelDeadline && !hasEnded(run.process)) {
             endUtility(run.process);
             endedHere = true;
-            cancelled(run.message, "before the print question was open; the utility was ended");
+            // Cancel was pressed on the question, which the utility did not
+            // take (it stopped answering messages), or the question never came.
+            if (InterlockedCompareExchange(&answerer.pressed, 0, 0) != 0)
+                fail(run.message, code,
+                     "cancelled: the print question was answered Cancel, but the utility did "
+                     "not end; it was ended");
+            else
+                cancelled(run.message, "before the print question was open; the utility was "
+                                       "ended");
             continue;
         }
         if (endDeadline != 0 && now >= endDeadline && !hasEnded(run.process)) {
