@@ -125,7 +125,7 @@ TEST_F(PageFitTest, RecordTextsAreMeasuredInTheirPlacesWithTheirRoom)
         fields += text.field + " to " + text.neighbour + "; ";
     EXPECT_EQ(fields, "deviceName to the title; netIdText to the page's right frame; netNameText "
                       "to the page's right frame; row37Text to the label of row 38; files[0].name "
-                      "to file 1's kind; ");
+                      "to files[0]'s kind; ");
     ASSERT_FALSE(fit.texts.empty());
     EXPECT_GT(fit.texts.back().roomCharacters, 30);
 
@@ -155,7 +155,7 @@ TEST_F(PageFitTest, RecordTextsAreMeasuredInTheirPlacesWithTheirRoom)
          [&](StatusRecord &r) {
              set(r.files[0].name, sizeof r.files[0].name, std::string(40, 'W'));
          },
-         {"files[0].name: \"" + std::string(40, 'W') + "\" runs into file 1's kind \""}},
+         {"files[0].name: \"" + std::string(40, 'W') + "\" runs into files[0]'s kind \""}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -140,10 +140,12 @@ RecordFit checkRecordFit(const StatusRecord &record, const ModuleContent &module
         names[page.rows[n].label] = "the label of row " + std::to_string(n);
         names[page.rows[n].value] = "the value of row " + std::to_string(n);
     }
+    // Counted from 0, as the record's own fields are (files[0].name).
     for (size_t i = 0; i < kFileEntryCount; ++i) {
-        names[page.files[i].number] = "file " + std::to_string(i + 1) + "'s number";
-        names[page.files[i].name] = "file " + std::to_string(i + 1) + "'s name";
-        names[page.files[i].kind] = "file " + std::to_string(i + 1) + "'s kind";
+        const std::string file = "files[" + std::to_string(i) + "]'s ";
+        names[page.files[i].number] = file + "number";
+        names[page.files[i].name] = file + "name";
+        names[page.files[i].kind] = file + "kind";
     }
     const auto nameOf = [&](const DrawnText &text) {
         const auto found = names.find(text.source);
