@@ -153,7 +153,7 @@ typedef struct CfgPageRequest {
 #define CFGPAGE_OUTCOME_PRINTED      1 /* the document was ended */
 #define CFGPAGE_OUTCOME_DECLINED     2 /* the print question was answered no */
 #define CFGPAGE_OUTCOME_NOT_PRINTED  3 /* a step failed */
-#define CFGPAGE_OUTCOME_START_FAILED 4 /* its start-up failed; its box is up */
+#define CFGPAGE_OUTCOME_START_FAILED 4 /* its start-up failed; it shows a box */
 
 /* Sends as CfgPageSendEx does, and tells how the job ended (version 3 and
  * later). Returns CFGPAGE_SEND_DONE only when the page printed, and
@@ -164,7 +164,7 @@ typedef struct CfgPageRequest {
  *   CFGPAGE_SEND_START_FAILED the utility's start-up failed, e.g. its
  *                  resource module is missing; the message has its box's
  *                  words ("Configuration Page Error: Load resource error!"),
- *                  at once, not after the time limit. With
+ *                  as the utility shows it, not after the time limit. With
  *                  CFGPAGE_ANSWER_PERSON the box stays up for the person;
  *                  otherwise the utility is ended.
  *   CFGPAGE_SEND_CANCELLED    the cancel event was set: before the record was
@@ -172,8 +172,10 @@ typedef struct CfgPageRequest {
  *                  is answered as Cancel answers it (nothing prints, the
  *                  utility ends by itself); after the answer, the utility is
  *                  ended (the page may be lost). The call returns within a
- *                  second of the cancel. A person's yes that came first
- *                  leaves CFGPAGE_SEND_DONE.
+ *                  second of the cancel. `outcome` is what the utility told
+ *                  by then: CFGPAGE_OUTCOME_DECLINED once it took the
+ *                  Cancel, CFGPAGE_OUTCOME_NONE when it told nothing. A
+ *                  person's yes that came first leaves CFGPAGE_SEND_DONE.
  * and every code of CfgPageSendEx. `outcome` is set on every return. The
  * outcome travels on the call's own channel to the utility it started,
  * whatever other calls, threads or debug viewers do. */
