@@ -12,22 +12,6 @@
 
 namespace {
 
-// Copies `text` into the caller's buffer, cut to its size and terminated.
-void putMessage(const std::string &text, char *message, DWORD messageSize)
-{
-    if (message == nullptr || messageSize == 0)
-        return;
-    const size_t length = text.size() < messageSize - 1 ? text.size() : messageSize - 1;
-    std::memcpy(message, text.data(), length);
-    message[length] = '\0';
-}
-
-int answerWith(int code, const std::string &text, char *message, DWORD messageSize)
-{
-    putMessage(text, message, messageSize);
-    return code;
-}
-
 // The arguments of a send, checked; CFGPAGE_SEND_DONE or the failure, told.
 int checkSend(const char *commandLine, const void *record, DWORD recordSize, DWORD timeoutSeconds,
               int answer, DWORD flags, char *message, DWORD messageSize)

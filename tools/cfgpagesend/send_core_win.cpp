@@ -32,32 +32,47 @@ int fail(std::string *message, int code, const char *format, ...)
     return code;
 }
 
-// cfgpage.exe in the folder of the module that holds this code (the library,
-// or the program it is linked into): false when that module's path cannot be
-// read in full, with the system's error in `*error`. A bare "cfgpage.exe"
-// would be looked for in the current folder, which may hold anything.
-bool utilityBesideThisModule(std::string *utility, DWORD *error)
+}  // namespace
+
+bool fileBesideThisModule(const char *name, std::string *path, DWORD *error)
 {
     HMODULE self = nullptr;
     if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
                                 GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCSTR>(&utilityBesideThisModule), &self)) {
+                            reinterpret_cast<LPCSTR>(&fileBesideThisModule), &self)) {
         *error = GetLastError();
         return false;
     }
-    char path[MAX_PATH] = "";
+    char own[MAX_PATH] = "";
     SetLastError(ERROR_SUCCESS);
-    const DWORD length = GetModuleFileNameA(self, path, sizeof path);
+    const DWORD length = GetModuleFileNameA(self, own, sizeof own);
     *error = GetLastError();
-    if (length == 0 || length >= sizeof path)
+    if (length == 0 || length >= sizeof own)
         return false;
-    const std::string own(path, length);
-    const size_t slash = own.find_last_of("\\/");
+    const std::string whole(own, length);
+    const size_t slash = whole.find_last_of("\\/");
     if (slash == std::string::npos)
         return false;
-    *utility = own.substr(0, slash + 1) + "cfgpage.exe";
+    *path = whole.substr(0, slash + 1) + name;
     return true;
 }
+
+void putMessage(const std::string &text, char *message, DWORD messageSize)
+{
+    if (message == nullptr || messageSize == 0)
+        return;
+    const size_t length = text.size() < messageSize - 1 ? text.size() : messageSize - 1;
+    std::memcpy(message, text.data(), length);
+    message[length] = '\0';
+}
+
+int answerWith(int code, const std::string &text, char *message, DWORD messageSize)
+{
+    putMessage(text, message, messageSize);
+    return code;
+}
+
+namespace {
 
 bool isFile(const std::string &path)
 {
@@ -150,7 +165,9 @@ int findUtility(const SendRequest &request, std::string *utility, std::string *m
 {
     *utility = request.utility;
     DWORD pathError = ERROR_SUCCESS;
-    if (utility->empty() && !utilityBesideThisModule(utility, &pathError))
+    // A bare "cfgpage.exe" would be looked for in the current folder, which may
+    // hold anything.
+    if (utility->empty() && !fileBesideThisModule("cfgpage.exe", utility, &pathError))
         return fail(message, CFGPAGE_SEND_CANNOT_START,
                     "%s's own path could not be read in full (error %lu), so the utility "
                     "beside it cannot be found; name it with %s",

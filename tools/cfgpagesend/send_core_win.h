@@ -37,6 +37,16 @@ struct UtilityDebugLines {
     std::string unread;
 };
 
+// The file `name` in the folder of the module that holds this code (the
+// library, or the program it is linked into): false when that module's path
+// cannot be read in full, with the system's error in `*error`.
+bool fileBesideThisModule(const char *name, std::string *path, DWORD *error);
+
+// Copies `text` into a caller's message buffer, cut to its size and
+// terminated (nothing when there is none); `answerWith` returns `code` too.
+void putMessage(const std::string &text, char *message, DWORD messageSize);
+int answerWith(int code, const std::string &text, char *message, DWORD messageSize);
+
 // Starts the utility, finds its own window, sends it the record and waits for
 // its end. Returns a CFGPAGE_SEND_* code; on every code but CFGPAGE_SEND_DONE
 // a one-line message in `message`; in `*told` (when given) the outcome that
