@@ -34,6 +34,36 @@ HFONT dialogFont(HDC dc, const DialogFont &font)
                        face.substr(0, LF_FACESIZE - 1).c_str());
 }
 
+// A font selected into a device context for the scope it stands in.
+class Selected {
+public:
+    Selected(HDC dc, HFONT font) : dc_(dc), previous_(SelectObject(dc, font)) {}
+    ~Selected() { SelectObject(dc_, previous_); }
+    Selected(const Selected &) = delete;
+    Selected &operator=(const Selected &) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+std::string faceOf(HDC dc, HFONT font)
+{
+    const Selected selected(dc, font);
+    char face[LF_FACESIZE] = "";
+    GetTextFaceA(dc, sizeof face, face);
+    return face;
+}
+
+int extentOf(HDC dc, HFONT font, const std::u16string &text)
+{
+    const Selected selected(dc, font);
+    SIZE extent = {};
+    GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t *>(text.data()),
+                          static_cast<int>(text.size()), &extent);
+    return extent.cx;
+}
+
 }  // namespace
 
 GdiMeasurer::GdiMeasurer() : dc_(CreateCompatibleDC(nullptr), DeleteDC)
@@ -49,11 +79,7 @@ std::string GdiMeasurer::fontName()
     Owner font(pageFont(PageFontKind::body), DeleteObject);
     if (!font)
         return "(no font)";
-    const HGDIOBJ previous = SelectObject(dc_.get(), font.get());
-    char face[LF_FACESIZE] = "";
-    GetTextFaceA(dc_.get(), sizeof face, face);
-    SelectObject(dc_.get(), previous);
-    return std::string(face) + " for Arial (GDI)";
+    return faceOf(dc_.get(), font.get()) + " for Arial (GDI)";
 }
 
 int GdiMeasurer::width(PageFontKind kind, const std::u16string &text)
@@ -69,15 +95,11 @@ int GdiMeasurer::width(PageFontKind kind, const std::u16string &text)
                DeleteObject);
     if (!font)
         return 0;
-    const HGDIOBJ previous = SelectObject(dc_.get(), font.get());
-    SIZE extent = {};
-    GetTextExtentPoint32W(dc_.get(), reinterpret_cast<const wchar_t *>(text.data()),
-                          static_cast<int>(text.size()), &extent);
-    SelectObject(dc_.get(), previous);
+    const int extent = extentOf(dc_.get(), font.get(), text);
     if (!scaled)
-        return extent.cx;
+        return extent;
     return static_cast<int>(
-        (static_cast<long long>(extent.cx) * size.averageWidth + kArialAverageWidth / 2) /
+        (static_cast<long long>(extent) * size.averageWidth + kArialAverageWidth / 2) /
         kArialAverageWidth);
 }
 
@@ -88,16 +110,15 @@ bool GdiMeasurer::metrics(const DialogFont &font, DialogFontMetrics *out)
     Owner made(dialogFont(dc_.get(), font), DeleteObject);
     if (!made)
         return false;
-    const HGDIOBJ previous = SelectObject(dc_.get(), made.get());
     TEXTMETRICW metrics = {};
     SIZE letters = {};
-    const bool measured =
-        GetTextMetricsW(dc_.get(), &metrics) &&
-        GetTextExtentPoint32W(dc_.get(), L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz",
-                              52, &letters);
-    SelectObject(dc_.get(), previous);
-    if (!measured)
-        return false;
+    {
+        const Selected selected(dc_.get(), made.get());
+        if (!GetTextMetricsW(dc_.get(), &metrics) ||
+            !GetTextExtentPoint32W(
+                dc_.get(), L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters))
+            return false;
+    }
     // The dialog manager's base units: the cell height, and the letters'
     // average width rounded.
     out->lineHeight = metrics.tmHeight;
@@ -112,12 +133,7 @@ int GdiMeasurer::width(const DialogFont &font, const std::u16string &text)
     Owner made(dialogFont(dc_.get(), font), DeleteObject);
     if (!made)
         return 0;
-    const HGDIOBJ previous = SelectObject(dc_.get(), made.get());
-    SIZE extent = {};
-    GetTextExtentPoint32W(dc_.get(), reinterpret_cast<const wchar_t *>(text.data()),
-                          static_cast<int>(text.size()), &extent);
-    SelectObject(dc_.get(), previous);
-    return extent.cx;
+    return extentOf(dc_.get(), made.get(), text);
 }
 
 std::string GdiMeasurer::dialogFaceName(const DialogFont &font)
@@ -127,11 +143,7 @@ std::string GdiMeasurer::dialogFaceName(const DialogFont &font)
     Owner made(dialogFont(dc_.get(), font), DeleteObject);
     if (!made)
         return "(no font)";
-    const HGDIOBJ previous = SelectObject(dc_.get(), made.get());
-    char face[LF_FACESIZE] = "";
-    GetTextFaceA(dc_.get(), sizeof face, face);
-    SelectObject(dc_.get(), previous);
-    return face;
+    return faceOf(dc_.get(), made.get());
 }
 
 PageFitRun runPageFit(const ModuleContent &module)
