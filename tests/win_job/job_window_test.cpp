@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../win_common/beside_program_win.h"
+#include "../win_common/dc_picture_win.h"
 #include "../win_print/fake_print_api.h"
 #include "content/page_job.h"
 #include "content/status_record.h"
@@ -75,40 +76,23 @@ int nonWhitePixels()
         MapWindowPoints(nullptr, mainWindow, reinterpret_cast<POINT *>(&rect), 2);
     }
 
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void *bits = nullptr;
     HDC windowDc = GetDC(mainWindow);
-    HDC memoryDc = CreateCompatibleDC(windowDc);
-    HBITMAP bitmap = CreateDIBSection(memoryDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    int count = -1;
-    if (bitmap != nullptr) {
-        HGDIOBJ previous = SelectObject(memoryDc, bitmap);
-        BitBlt(memoryDc, 0, 0, width, height, windowDc, 0, 0, SRCCOPY);
-        GdiFlush();
-        const DWORD *pixels = static_cast<const DWORD *>(bits);
-        count = 0;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if ((pixels[y * width + x] & 0xFFFFFF) == 0xFFFFFF)
-                    continue;
-                const POINT point = {x, y};
-                bool covered = false;
-                for (const RECT &rect : covering.rects)
-                    covered = covered || PtInRect(&rect, point);
-                count += !covered;
-            }
-        }
-        SelectObject(memoryDc, previous);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memoryDc);
+    const DcPicture picture(windowDc, 0, 0, width, height);
     ReleaseDC(mainWindow, windowDc);
+    if (!picture.taken())
+        return -1;
+    int count = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if ((picture.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
+                continue;
+            const POINT point = {x, y};
+            bool covered = false;
+            for (const RECT &rect : covering.rects)
+                covered = covered || PtInRect(&rect, point);
+            count += !covered;
+        }
+    }
     return count;
 }
 
@@ -122,47 +106,20 @@ int screenPictureOf(HWND dialog, const char *file)
     HWND message = GetDlgItem(dialog, IDC_MESSAGE);
     if (!GetWindowRect(dialog, &rect) || message == nullptr || !GetWindowRect(message, &text))
         return -1;
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;  // bottom-up, as a BMP file holds it
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void *bits = nullptr;
     HDC screenDc = GetDC(nullptr);
-    HDC memoryDc = CreateCompatibleDC(screenDc);
-    HBITMAP bitmap = CreateDIBSection(memoryDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    int dark = -1;
-    if (bitmap != nullptr) {
-        HGDIOBJ previous = SelectObject(memoryDc, bitmap);
-        BitBlt(memoryDc, 0, 0, width, height, screenDc, rect.left, rect.top, SRCCOPY | CAPTUREBLT);
-        GdiFlush();
-        const DWORD *pixels = static_cast<const DWORD *>(bits);
-        dark = 0;
-        for (int y = text.top - rect.top; y < text.bottom - rect.top; ++y) {
-            for (int x = text.left - rect.left; x < text.right - rect.left; ++x) {
-                const DWORD p = pixels[(height - 1 - y) * width + x];
-                dark += (p & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && ((p >> 16) & 0xFF) < 0x60;
-            }
-        }
-        const DWORD imageSize = static_cast<DWORD>(width) * static_cast<DWORD>(height) * 4;
-        BITMAPFILEHEADER header = {};
-        header.bfType = 0x4D42;  // "BM"
-        header.bfOffBits = sizeof header + sizeof info.bmiHeader;
-        header.bfSize = header.bfOffBits + imageSize;
-        if (FILE *out = std::fopen(file, "wb")) {
-            std::fwrite(&header, sizeof header, 1, out);
-            std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
-            std::fwrite(bits, imageSize, 1, out);
-            std::fclose(out);
-        }
-        SelectObject(memoryDc, previous);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memoryDc);
+    const DcPicture picture(screenDc, rect.left, rect.top, rect.right - rect.left,
+                            rect.bottom - rect.top, SRCCOPY | CAPTUREBLT);
     ReleaseDC(nullptr, screenDc);
+    if (!picture.taken())
+        return -1;
+    int dark = 0;
+    for (int y = text.top - rect.top; y < text.bottom - rect.top; ++y) {
+        for (int x = text.left - rect.left; x < text.right - rect.left; ++x) {
+            const DWORD p = picture.pixel(x, y);
+            dark += (p & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && ((p >> 16) & 0xFF) < 0x60;
+        }
+    }
+    picture.save(file);
     return dark;
 }
 

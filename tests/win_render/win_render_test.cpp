@@ -16,6 +16,7 @@
 
 #include "../render/recording_surface.h"
 #include "../win_common/beside_program_win.h"
+#include "../win_common/dc_picture_win.h"
 #include "../common/sample_page.h"
 #include "content/layout_table.h"
 #include "content/page_content.h"
@@ -414,16 +415,8 @@ TEST_F(ModulePageTest, PictureOfThePrintedPage)
     }
     EXPECT_GT(darkInTitle, 200);
 
-    BITMAPFILEHEADER file = {};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-    file.bfSize = file.bfOffBits + stride * height;
-    FILE *out = fopen("page-printed.bmp", "wb");
-    ASSERT_NE(out, nullptr);
-    fwrite(&file, sizeof file, 1, out);
-    fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
-    fwrite(pixels, stride, height, out);
-    fclose(out);
+    ASSERT_TRUE(writeBmpFile("page-printed.bmp", info.bmiHeader, pixels,
+                             static_cast<DWORD>(stride) * height));
 
     SelectObject(dc, previous);
     DeleteObject(bitmap);
